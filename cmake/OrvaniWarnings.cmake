@@ -1,0 +1,37 @@
+# Warnings for the project's own code; JUCE's module code is compiled without them.
+add_library(orvani_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(orvani_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align
+                                                     -Woverloaded-virtual -Wno-unused-parameter)
+elseif(MSVC)
+    target_compile_options(orvani_warnings INTERFACE /W4)
+endif()
+
+# Adds one GoogleTest executable from every *.cpp below the given folders.
+function(orvani_add_test_executable name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock orvani_warnings)
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "ORVANI_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# Adds one Google Benchmark executable from every *.cpp in the given folder.
+function(orvani_add_bench_executable name dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main orvani_warnings)
+endfunction()

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cmath>
+
+// BW2: bilinear second-order section with prewarping (q = sqrt 2 for a plain Butterworth).
+// LP22: ninth-order Butterworth low-pass at 22 kHz for the end of a graph.
+
+namespace orvani::blocks
+{
+constexpr float kPi = 3.14159265358979f;
+constexpr float kSqrt2 = 1.4142135f;
+
+struct Bw2Coeffs
+{
+    float K = 1.0f, K2 = 1.0f, a1 = 0.0f, a2 = 0.0f, invA0 = 1.0f;
+
+    static Bw2Coeffs make(float fc, float q, float c) noexcept { return fromK(1.0f / std::tan(kPi * fc * c), q); }
+    static Bw2Coeffs fromK(float K, float q) noexcept
+    {
+        Bw2Coeffs k;
+        k.K = K;
+        k.K2 = K * K;
+        const float a0 = k.K2 + q * K + 1.0f;
+        k.a1 = 2.0f * (1.0f - k.K2);
+        k.a2 = k.K2 - q * K + 1.0f;
+        k.invA0 = 1.0f / a0;
+        return k;
+    }
+};
+
+struct Bw2
+{
+    float s1 = 0.0f, s2 = 0.0f;
+
+    void clear() noexcept { s1 = s2 = 0.0f; }
+    float lowpass(float x, const Bw2Coeffs& k) noexcept
+    {
+        const float s = x - (k.a1 * s1 + k.a2 * s2) * k.invA0;
+        const float y = (s + 2.0f * s1 + s2) * k.invA0;
+        s2 = s1;
+        s1 = s;
+        return y;
+    }
+    float highpass(float x, const Bw2Coeffs& k) noexcept
+    {
+        const float s = x - (k.a1 * s1 + k.a2 * s2) * k.invA0;
+        const float y = k.K2 * (s - 2.0f * s1 + s2) * k.invA0;
+        s2 = s1;
+        s1 = s;
+        return y;
+    }
+};
+
+struct Lp22Coeffs
+{
+    float K = 1.0f;
+    float firstB = 0.0f; // 1 - K
+    float firstInv = 1.0f; // 1 / (1 + K)
+    Bw2Coeffs sections[4];
+
+    static Lp22Coeffs forRate(float sr) noexcept
+    {
+        Lp22Coeffs k;
+        const float c = 1.0f / sr;
+        k.K = 1.0f / std::tan(69115.04f * c);
+        k.firstB = 1.0f - k.K;
+        k.firstInv = 1.0f / (1.0f + k.K);
+        const float q[4] = {1.8793852f, 1.5320889f, 1.0f, 0.34729636f};
+        for (int i = 0; i < 4; ++i)
+            k.sections[i] = Bw2Coeffs::fromK(k.K, q[i]);
+        return k;
+    }
+};
+
+struct Lp22
+{
+    float xPrev = 0.0f, yPrev = 0.0f;
+    Bw2 sections[4];
+
+    void clear() noexcept
+    {
+        xPrev = yPrev = 0.0f;
+        for (auto& s : sections)
+            s.clear();
+    }
+    float process(float x, const Lp22Coeffs& k) noexcept
+    {
+        const float y1 = (x + xPrev - k.firstB * yPrev) * k.firstInv;
+        xPrev = x;
+        yPrev = y1;
+        float y = y1;
+        for (int i = 0; i < 4; ++i)
+            y = sections[i].lowpass(y, k.sections[i]);
+        return y;
+    }
+};
+} // namespace orvani::blocks

@@ -1,0 +1,37 @@
+#pragma once
+
+// sm: one-pole control smoother with a time constant of about 1/44.1 s at every rate.
+// y[n] = (1 - 44.1 c) y[n-1] + (44.1 c) v; the factor (44.1 c) v, unit conversion included,
+// is computed once per block (see blockInput).
+
+namespace orvani::blocks
+{
+struct SmootherCoeffs
+{
+    float gain = 0.0f; // 44.1 c
+    float pole = 1.0f; // 1 - 44.1 c
+
+    static SmootherCoeffs forRate(float sr) noexcept
+    {
+        SmootherCoeffs k;
+        k.gain = 44.1f * (1.0f / sr);
+        k.pole = 1.0f - k.gain;
+        return k;
+    }
+    // The per-block input factor for a control value already converted to its unit.
+    float blockInput(float v) const noexcept { return gain * v; }
+};
+
+struct Smoother
+{
+    float y = 0.0f;
+
+    void clear() noexcept { y = 0.0f; }
+    // blockFactor is SmootherCoeffs::blockInput(v) for this block.
+    float step(float blockFactor, float pole) noexcept
+    {
+        y = pole * y + blockFactor;
+        return y;
+    }
+};
+} // namespace orvani::blocks
