@@ -22,7 +22,8 @@ function(orvani_add_test_executable name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock orvani_warnings)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ORVANI_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+                         PROPERTIES ENVIRONMENT
+                         "ORVANI_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;HOME=${CMAKE_BINARY_DIR}/test-home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/.config")
 endfunction()
 
 # Adds one Google Benchmark executable from every *.cpp in the given folder.
