@@ -1,0 +1,68 @@
+#pragma once
+
+// One-channel look-ahead peak limiter: every output sample stays at or below 0.99. The signal is
+// delayed by the look-ahead (2 ms) so that the gain is already falling when a peak comes out.
+// No controls. Safe to run in place (outputs[0] == inputs[0]).
+
+#include "graph/dspFaust.h"
+
+#include <array>
+
+class limiterDSP final : public dspFaust
+{
+public:
+    static constexpr int kMemorySize = 512; // holds the longest look-ahead, 384 at 192 kHz
+
+    int getNumInputs() override { return 1; }
+    int getNumOutputs() override { return 1; }
+    void buildUserInterface(UI* ui) override;
+    int getSampleRate() override { return sampleRate; }
+    void init(int rate) override { instanceInit(rate); }
+    void instanceInit(int rate) override;
+    void instanceConstants(int rate) override;
+    void instanceResetUserInterface() override {}
+    void instanceClear() override;
+    std::unique_ptr<dspFaust> clone() override;
+    void metadata(Meta* m) override;
+    using dspFaust::compute;
+    void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
+
+    // Runs two independent limiters over their own channels in one pass (the two chains share
+    // the loop, so they overlap in the pipeline). Each channel gets exactly what its own compute
+    // would give; the arrays are processed in place.
+    static void computePair(limiterDSP& left, limiterDSP& right, int count, float* leftSamples,
+                            float* rightSamples) noexcept;
+
+    // The look-ahead in samples, as derived from the working rate.
+    int lookAhead() const noexcept { return constants.lookAhead; }
+
+private:
+    struct Constants
+    {
+        int lookAhead = 0;
+        float holdLength = 0.0f;
+        float attackPole = 0.0f;
+        float attackGain = 1.0f; // 1 - attackPole
+        float releasePole = 0.0f;
+        float releaseGain = 1.0f; // 1 - releasePole
+    };
+
+    // The followers; kept in locals during compute so the loop works in registers.
+    struct State
+    {
+        int writeIndex = 0; // kept masked to the memory size, which reads the same as free-running
+        int holdCount = 0;
+        float heldPeak = 0.0f;
+        float attack = 0.0f;
+        float release = 0.0f;
+    };
+    using Memory = std::array<float, kMemorySize>;
+
+    // One sample: write, follow the peak, return the gained look-ahead sample.
+    static inline float tick(State& s, Memory& memory, const Constants& k, float x) noexcept;
+
+    int sampleRate = 0;
+    Constants constants;
+    State state;
+    Memory memory{};
+};
