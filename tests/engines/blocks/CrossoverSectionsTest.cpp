@@ -1,0 +1,104 @@
+#include "blocks/CrossoverSections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+using namespace orvani::blocks;
+
+namespace
+{
+constexpr double kPiD = 3.14159265358979323846;
+constexpr float kRate = 48000.0f;
+constexpr int kLength = 32768;
+
+template <typename Section> std::vector<float> impulseResponse(Section& s, const CrossoverCoeffs& k)
+{
+    std::vector<float> h(kLength);
+    for (int n = 0; n < kLength; ++n)
+        h[static_cast<std::size_t>(n)] = s.process(n == 0 ? 1.0f : 0.0f, k);
+    return h;
+}
+
+std::complex<double> responseAt(const std::vector<float>& h, double freq)
+{
+    std::complex<double> sum = 0.0;
+    const double w = 2.0 * kPiD * freq / kRate;
+    for (std::size_t n = 0; n < h.size(); ++n)
+        sum += static_cast<double>(h[n]) * std::polar(1.0, -w * static_cast<double>(n));
+    return sum;
+}
+
+// The prewarped analogue frequency that the bilinear transform maps f to, relative to the corner.
+double warped(double f, double corner)
+{
+    return std::tan(kPiD * f / kRate) / std::tan(kPiD * corner / kRate);
+}
+
+struct CornerCase
+{
+    float corner;
+    double tolerance; // single-precision rounding grows as the corner falls
+};
+
+class CrossoverSectionsTest : public ::testing::TestWithParam<CornerCase>
+{
+protected:
+    const float corner = GetParam().corner;
+    const double tol = GetParam().tolerance;
+    CrossoverCoeffs k = CrossoverCoeffs::make(corner, 1.0f / kRate);
+};
+
+std::string cornerName(const ::testing::TestParamInfo<CornerCase>& p)
+{
+    return std::to_string(static_cast<int>(p.param.corner)) + "Hz";
+}
+
+const double kFreqs[] = {20.0, 100.0, 350.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0};
+} // namespace
+
+TEST_P(CrossoverSectionsTest, LowAndHighPassAreThirdOrderButterworth)
+{
+    Lp3 lp;
+    Hp3 hp;
+    const auto hl = impulseResponse(lp, k);
+    const auto hh = impulseResponse(hp, k);
+    for (double f : kFreqs)
+    {
+        const double w = warped(f, corner);
+        const double w6 = std::pow(w, 6.0);
+        EXPECT_NEAR(std::abs(responseAt(hl, f)), std::sqrt(1.0 / (1.0 + w6)), 3.0 * tol) << f << " Hz";
+        EXPECT_NEAR(std::abs(responseAt(hh, f)), std::sqrt(w6 / (1.0 + w6)), 3.0 * tol) << f << " Hz";
+    }
+    // -3.01 dB at the corner itself.
+    EXPECT_NEAR(20.0 * std::log10(std::abs(responseAt(hl, corner))), -3.0103, 1e-2);
+}
+
+TEST_P(CrossoverSectionsTest, AllpassIsTheSumOfLowAndHighPass)
+{
+    Lp3 lp;
+    Hp3 hp;
+    Allpass2 ap;
+    const auto hl = impulseResponse(lp, k);
+    const auto hh = impulseResponse(hp, k);
+    const auto ha = impulseResponse(ap, k);
+    for (std::size_t n = 0; n < 4096; ++n)
+        ASSERT_NEAR(hl[n] + hh[n], ha[n], 1e-5) << "sample " << n;
+    for (double f : kFreqs)
+    {
+        const auto r = responseAt(ha, f);
+        const double w = warped(f, corner);
+        // Phase of (1 - w^2 - jw) / (1 - w^2 + jw).
+        const double phase = -2.0 * std::atan2(w, 1.0 - w * w);
+        EXPECT_NEAR(std::abs(r), 1.0, tol) << f << " Hz";
+        EXPECT_NEAR(std::remainder(std::arg(r) - phase, 2.0 * kPiD), 0.0, 5.0 * tol) << f << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, CrossoverSectionsTest,
+                         ::testing::Values(CornerCase{50.0f, 1e-4}, CornerCase{500.0f, 2e-5},
+                                           CornerCase{4000.0f, 2e-5}, CornerCase{7000.0f, 2e-5}),
+                         cornerName);
