@@ -1,0 +1,320 @@
+// Loads the built VST3 and LV2 bundles through JUCE's own plug-in hosting, as a host would,
+// and checks what a host relies on: names, parameters, latency, audio, bypass, layouts and state.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace
+{
+struct JuceEnvironment : ::testing::Environment
+{
+    void SetUp() override
+    {
+        juce_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        prepareUserFolder();
+    }
+    void TearDown() override { juce_.reset(); }
+
+    // Nothing of a test may reach the network: the plug-in's update check is pointed at a
+    // closed port on this machine through the settings file in the test's own HOME.
+    static void prepareUserFolder()
+    {
+        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        ASSERT_TRUE(home.getFullPathName().contains("test-home")) << "the hosted test needs a temporary HOME";
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment); // gtest owns it
+
+struct FormatCase
+{
+    const char* name;
+    const char* bundle;
+};
+
+std::ostream& operator<<(std::ostream& os, const FormatCase& c)
+{
+    return os << c.name;
+}
+
+std::unique_ptr<juce::AudioPluginFormat> makeFormat(const juce::String& name)
+{
+    if (name == "VST3")
+        return std::make_unique<juce::VST3PluginFormat>();
+    return std::make_unique<juce::LV2PluginFormat>();
+}
+
+class HostedPlugin : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    void SetUp() override
+    {
+        format = makeFormat(GetParam().name);
+        const juce::File bundle(juce::String::fromUTF8(GetParam().bundle));
+        ASSERT_TRUE(bundle.exists()) << bundle.getFullPathName();
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        if (juce::String(GetParam().name) == "LV2")
+        {
+            // LV2 plug-ins are found by URI on a search path, not by bundle path.
+            const auto uris = format->searchPathsForPlugins(
+                juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()), false, false);
+            for (const auto& uri : uris)
+                format->findAllTypesForFile(found, uri);
+        }
+        else
+        {
+            format->findAllTypesForFile(found, bundle.getFullPathName());
+        }
+        ASSERT_EQ(found.size(), 1);
+        description = *found[0];
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create(double rate = 48000.0, int block = 512)
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription(description, rate, block, error);
+        EXPECT_NE(instance, nullptr) << error;
+        return instance;
+    }
+
+    static void prepare(juce::AudioPluginInstance& p, double rate, int block, int inputs = 2)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(inputs == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+        layout.outputBuses.add(juce::AudioChannelSet::stereo());
+        p.setBusesLayout(layout);
+        p.setRateAndBufferSizeDetails(rate, block);
+        p.prepareToPlay(rate, block);
+    }
+
+    static juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& p, const juce::String& id)
+    {
+        for (auto* param : p.getParameters())
+            if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(param))
+                if (withId->getParameterID() == id || withId->getParameterID().endsWith(id))
+                    return param;
+        return nullptr;
+    }
+
+    // Replaces the card stored in the plug-in's state and restores it, as a host would with a project.
+    static void selectCardThroughState(juce::AudioPluginInstance& p, int card)
+    {
+        juce::MemoryBlock chunk;
+        p.getStateInformation(chunk);
+        auto xml = juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+        ASSERT_NE(xml, nullptr);
+        xml->setAttribute("dspSelection", card);
+        juce::MemoryBlock changed;
+        juce::AudioProcessor::copyXmlToBinary(*xml, changed);
+        p.setStateInformation(changed.getData(), static_cast<int>(changed.getSize()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+
+    // Runs `blocks` blocks of deterministic noise through the plug-in; returns the output.
+    static juce::AudioBuffer<float> run(juce::AudioPluginInstance& p, int blocks, int block, int inputs = 2,
+                                        bool bypassed = false, unsigned seed = 7)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> dist(-0.5f, 0.5f);
+        juce::AudioBuffer<float> out(2, blocks * block);
+        juce::AudioBuffer<float> io(2, block);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            io.clear();
+            for (int i = 0; i < block; ++i)
+            {
+                const float v = dist(rng);
+                io.setSample(0, i, v);
+                io.setSample(1, i, inputs == 1 ? 0.0f : -v);
+            }
+            if (bypassed)
+                p.processBlockBypassed(io, midi);
+            else
+                p.processBlock(io, midi);
+            for (int c = 0; c < 2; ++c)
+                out.copyFrom(c, b * block, io, c, 0, block);
+        }
+        return out;
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+};
+
+TEST_P(HostedPlugin, DescribesItselfAsTheProduct)
+{
+    EXPECT_EQ(description.name, "QM Orvani");
+    EXPECT_EQ(description.manufacturerName, "Quillmarch");
+    EXPECT_EQ(description.version, "1.0.1");
+    EXPECT_FALSE(description.isInstrument);
+
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getName(), "QM Orvani");
+    for (const char* id : {"BYPASS", "SWITCH", "WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"})
+        EXPECT_NE(findParameter(*p, id), nullptr) << id;
+    // The seven, plus at most the bypass parameter a format's wrapper adds.
+    EXPECT_GE(p->getParameters().size(), 7);
+    EXPECT_LE(p->getParameters().size(), 8);
+}
+
+TEST_P(HostedPlugin, ParameterNamesAndTextsFollowTheCard)
+{
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    prepare(*p, 48000.0, 512);
+    auto* sw = findParameter(*p, "SWITCH");
+    auto* knob1 = findParameter(*p, "KNOB1");
+    ASSERT_NE(sw, nullptr);
+    ASSERT_NE(knob1, nullptr);
+    EXPECT_EQ(sw->getName(64), "SYNC");
+    EXPECT_EQ(knob1->getName(64), "FEEDBACK");
+
+    selectCardThroughState(*p, 4);
+    EXPECT_EQ(sw->getName(64), "GORGE");
+    EXPECT_EQ(knob1->getName(64), "PRE DLY");
+    EXPECT_TRUE(knob1->getText(0.06f, 64).startsWith("30")) << knob1->getText(0.06f, 64);
+}
+
+TEST_P(HostedPlugin, ReportsTwoMillisecondsOfLatencyAtEachRate)
+{
+    auto p = create(44100.0, 256);
+    ASSERT_NE(p, nullptr);
+    prepare(*p, 44100.0, 256);
+    EXPECT_EQ(p->getLatencySamples(), 88);
+    p->releaseResources();
+    prepare(*p, 48000.0, 256);
+    EXPECT_EQ(p->getLatencySamples(), 96);
+}
+
+TEST_P(HostedPlugin, EveryCardProducesBoundedAudio)
+{
+    for (int card = 1; card <= 5; ++card)
+    {
+        SCOPED_TRACE("card " + std::to_string(card));
+        auto p = create();
+        ASSERT_NE(p, nullptr);
+        prepare(*p, 48000.0, 512);
+        selectCardThroughState(*p, card);
+        const auto out = run(*p, 200, 512);
+        float peak = 0.0f;
+        double energy = 0.0;
+        bool finite = true;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 96; i < out.getNumSamples(); ++i)
+            {
+                const float v = out.getSample(c, i);
+                finite = finite && std::isfinite(v);
+                peak = std::max(peak, std::abs(v));
+                energy += double(v) * v;
+            }
+        EXPECT_TRUE(finite);
+        EXPECT_GT(energy, 1.0);
+        EXPECT_LE(peak, 0.99f + 1e-6f);
+    }
+}
+
+TEST_P(HostedPlugin, HostBypassDelaysTheDrySignalByTheLatency)
+{
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    prepare(*p, 48000.0, 512);
+    const int latency = p->getLatencySamples();
+    ASSERT_EQ(latency, 96);
+    if (p->getBypassParameter() == nullptr)
+        GTEST_SKIP() << GetParam().name << " offers the host no bypass of its own";
+
+    juce::AudioBuffer<float> io(2, 512);
+    juce::MidiBuffer midi;
+    io.clear();
+    io.setSample(0, 10, 0.5f);
+    io.setSample(1, 20, -0.25f);
+    p->processBlockBypassed(io, midi);
+    for (int i = 0; i < 512; ++i)
+    {
+        EXPECT_EQ(io.getSample(0, i), i == 10 + latency ? 0.5f : 0.0f) << i;
+        EXPECT_EQ(io.getSample(1, i), i == 20 + latency ? -0.25f : 0.0f) << i;
+    }
+}
+
+TEST_P(HostedPlugin, MonoInputFeedsBothChannels)
+{
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add(juce::AudioChannelSet::mono());
+    mono.outputBuses.add(juce::AudioChannelSet::stereo());
+    if (!p->checkBusesLayoutSupported(mono))
+        GTEST_SKIP() << GetParam().name << " wrapper has fixed ports";
+    prepare(*p, 48000.0, 512, 1);
+    selectCardThroughState(*p, 0); // the limiter alone: both outputs carry the one input
+    const auto out = run(*p, 20, 512, 1);
+    double energy = 0.0;
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        ASSERT_EQ(out.getSample(0, i), out.getSample(1, i)) << i;
+        energy += double(out.getSample(0, i)) * out.getSample(0, i);
+    }
+    EXPECT_GT(energy, 1.0);
+}
+
+TEST_P(HostedPlugin, RestoredStateGivesIdenticalAudio)
+{
+    auto first = create();
+    ASSERT_NE(first, nullptr);
+    prepare(*first, 48000.0, 512);
+    selectCardThroughState(*first, 3);
+    findParameter(*first, "KNOB1")->setValueNotifyingHost(0.8f);
+    findParameter(*first, "WHEEL")->setValueNotifyingHost(0.3f);
+    juce::MemoryBlock chunk;
+    first->getStateInformation(chunk);
+
+    auto second = create();
+    ASSERT_NE(second, nullptr);
+    prepare(*second, 48000.0, 512);
+    second->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+
+    first->reset();
+    second->reset();
+    const auto a = run(*first, 60, 512);
+    const auto b = run(*second, 60, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            ASSERT_EQ(a.getSample(c, i), b.getSample(c, i)) << c << " " << i;
+
+    juce::MemoryBlock again;
+    second->getStateInformation(again);
+    EXPECT_EQ(again, chunk);
+}
+
+TEST_P(HostedPlugin, PreparesAgainAtASecondRate)
+{
+    auto p = create(44100.0, 128);
+    ASSERT_NE(p, nullptr);
+    prepare(*p, 44100.0, 128);
+    run(*p, 10, 128);
+    p->releaseResources();
+    prepare(*p, 96000.0, 1024);
+    EXPECT_EQ(p->getLatencySamples(), 192);
+    const auto out = run(*p, 20, 1024);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < out.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(out.getSample(c, i)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, HostedPlugin,
+                         ::testing::Values(FormatCase{"VST3", ORVANI_VST3_BUNDLE},
+                                           FormatCase{"LV2", ORVANI_LV2_BUNDLE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
