@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ protected:
     const double tol = GetParam().tolerance;
     CrossoverCoeffs k = CrossoverCoeffs::make(corner, 1.0f / kRate);
 };
+
+void PrintTo(const CornerCase& c, std::ostream* os)
+{
+    *os << c.corner << " Hz";
+}
 
 std::string cornerName(const ::testing::TestParamInfo<CornerCase>& p)
 {

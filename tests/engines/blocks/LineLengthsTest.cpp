@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 using orvani::blocks::LineLengths;
@@ -25,6 +26,11 @@ const LengthCase kCases[] = {
     {44100.0f, 0.1f, 20.0f, {16, 27, 125, 49, 121, 169, 4913, 6859}},
     {44100.0f, 34.0f, 20.0f, {4096, 6561, 3125, 2401, 1331, 2197, 4913, 6859}},
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz, " << c.minPath << " m to " << c.maxPath << " m";
+}
 
 std::string caseName(const ::testing::TestParamInfo<LengthCase>& p)
 {

@@ -1,0 +1,123 @@
+#pragma once
+
+// The "Death Flange" graph: a swept reverb. Eight delay lines of prime-power lengths feed each other
+// through an 8 x 8 Hadamard mix; every feedback path passes a five-band crossover (flat in
+// magnitude, dispersive in phase) and a decay gain, and every read position is swept by its own
+// sine oscillator plus a smoothed random step drawn once per oscillator cycle. The network is fed
+// from the left input; line 0 gives the left output, line 1 the right.
+
+#include "graph/dspFaust.h"
+
+#include "blocks/Butterworth.h"
+#include "blocks/CrossoverSections.h"
+#include "blocks/Phasor.h"
+#include "blocks/Ring.h"
+#include "blocks/Smoother.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class flangeDSP : public dspFaust
+{
+public:
+    static constexpr int kLines = 8;
+    static constexpr int kRingSize = 16384;
+    static constexpr float kMaxDelay = 8192.0f; // every read is clamped to this many samples
+    static constexpr int kSineSize = 65536;
+
+    // The feedback filterbanks of all eight lines. The five bands add up to the four allpasses of
+    // the split points in cascade, which is what is built: A_500(A_1000(A_2000(A_4000(x)))).
+    struct Filterbanks
+    {
+        static constexpr int kStages = 4;
+        // Histories of the cascade's five signal points (input, then each stage's output).
+        float z1[kStages + 1][kLines] = {};
+        float z2[kStages + 1][kLines] = {};
+
+        void clear() noexcept;
+        // Corners in cascade order: 4000, 2000, 1000, 500 Hz. x is filtered in place.
+        void process(float (&x)[kLines], const orvani::blocks::CrossoverCoeffs (&k)[kStages]) noexcept;
+    };
+
+    // The random steps: eight linear-congruential steps per sample, modulo 2^32.
+    struct RandomSteps
+    {
+        std::uint32_t state = 0;
+
+        void clear() noexcept { state = 0; }
+        // values[k] in [-1, 1): line 0 takes the last of the eight steps, line 7 the first.
+        void next(float (&values)[kLines]) noexcept;
+    };
+
+    flangeDSP() = default;
+
+    int getNumInputs() override { return 2; }
+    int getNumOutputs() override { return 2; }
+    void buildUserInterface(UI* ui) override;
+    int getSampleRate() override { return fSampleRate; }
+    void init(int sampleRate) override;
+    void instanceInit(int sampleRate) override;
+    void instanceConstants(int sampleRate) override;
+    void instanceResetUserInterface() override;
+    void instanceClear() override;
+    std::unique_ptr<dspFaust> clone() override;
+    void metadata(Meta* m) override;
+    using dspFaust::compute;
+    void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
+
+    // For inspection: the length of line k used by the last block, and its output of the last sample.
+    float lineLength(int k) const noexcept { return lengths[k]; }
+    float lineOutput(int k) const noexcept { return lineOut[k]; }
+    static float sineTableAt(int index) noexcept
+    {
+        return sineTable[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
+    }
+
+private:
+    // Filled by init and shared by every instance; instances on other threads may run init while
+    // one computes, so the entries are atomics (plain loads and stores on the usual targets).
+    static std::array<std::atomic<float>, kSineSize> sineTable;
+
+    // Zones.
+    FAUSTFLOAT fBypass = 0.0f;
+    FAUSTFLOAT fDecay = 0.0f;
+    FAUSTFLOAT fOutputLevel = 0.0f;
+    FAUSTFLOAT fMix = 0.0f;
+    FAUSTFLOAT fMinDelay = 0.0f;
+    FAUSTFLOAT fMaxDelay = 0.0f;
+    FAUSTFLOAT fSinLFO = 0.0f;
+    FAUSTFLOAT fRandomLFO = 0.0f;
+    FAUSTFLOAT fSmoothClicks = 0.0f;
+    FAUSTFLOAT fRate[kLines] = {};
+    FAUSTFLOAT fGangRate = 0.0f;
+    FAUSTFLOAT fDepth[kLines] = {};
+    FAUSTFLOAT fGangDepth = 0.0f;
+
+    // Constants of the rate.
+    int fSampleRate = 0;
+    float c = 1.0f;
+    orvani::blocks::SmootherCoeffs smoothing;
+    float percentGain = 0.0f; // 0.441 c
+    float depthGain = 0.0f;   // 0.00441 c
+    float pathFactor = 0.0f;  // SR / 343
+    orvani::blocks::CrossoverCoeffs crossover[Filterbanks::kStages];
+    orvani::blocks::Lp22Coeffs lp22;
+
+    // Signal state.
+    orvani::blocks::FirstSampleFlag firstSample;
+    int w = 0;
+    orvani::blocks::Ring<kRingSize> rings[kLines];
+    orvani::blocks::Phasor phasors[kLines];
+    float depth[kLines] = {};
+    float held[kLines] = {};
+    float randomOffset[kLines] = {};
+    float lineOut[kLines] = {};
+    Filterbanks filterbanks;
+    RandomSteps randomSteps;
+    orvani::blocks::Smoother decaySmoothed, mixSmoothed;
+    orvani::blocks::Lp22 lp22Left, lp22Right;
+
+    // Of the last block, for inspection.
+    float lengths[kLines] = {};
+};
