@@ -32,11 +32,12 @@ double readSizeRatio(juce::ApplicationProperties& settings)
     if (file == nullptr)
         return defaultSizeRatio;
 
-    // The framework reads text that is not a number as 0, which would open a window of no size.
-    const auto text = file->getValue(settingsKeys::sizeRatio).trim();
-    auto p = text.getCharPointer();
-    const auto value = juce::CharacterFunctions::readDoubleValue(p);
-    if (text.isEmpty() || !p.isEmpty() || !std::isfinite(value))
+    // The framework reads text without a number as 0, which would open a window of no size.
+    const auto text = file->getValue(settingsKeys::sizeRatio).trimStart();
+    const auto start = text.getCharPointer();
+    auto end = start;
+    const auto value = juce::CharacterFunctions::readDoubleValue(end);
+    if (end == start || !std::isfinite(value))
         return defaultSizeRatio;
     return value;
 }

@@ -98,8 +98,10 @@ void QMUpdateManager::fetchLatestVersion(juce::URL url)
         return;
     }
 
+    // JUCE's arrays also count as objects in var::isObject; a JSON object parses to a DynamicObject.
     const auto json = juce::JSON::parse(text);
-    if (!json.isObject())
+    auto* object = json.getDynamicObject();
+    if (object == nullptr)
     {
         report("checkForUpdates: Did not receive an object\n");
         return;
@@ -112,7 +114,7 @@ void QMUpdateManager::fetchLatestVersion(juce::URL url)
         return;
     }
 
-    const auto version = json.getProperty(juce::Identifier(key), juce::var()).toString();
+    const auto version = object->getProperty(juce::Identifier(key)).toString();
     if (version.isEmpty())
     {
         report("checkForUpdates: property " + quoted(key) + " not found\n");

@@ -92,10 +92,11 @@ TEST_F(Settings, StoredSizeRatioTexts)
         const char* text;
         double ratio;
     };
-    // Values outside the window limits are returned unchanged; text that is no number reads as
-    // the default rather than as 0.
-    for (const auto& c : {Case{"1", 1.0}, Case{"0.25", 0.25}, Case{" 1.5 ", 1.5}, Case{"3", 3.0},
-                          Case{"abc", 0.4}, Case{"", 0.4}, Case{"0.5x", 0.4}})
+    // Values outside the window limits are returned unchanged; text without a number reads as the
+    // default rather than as 0.
+    for (const auto& c :
+         {Case{"1", 1.0}, Case{"0.25", 0.25}, Case{" 1.5 ", 1.5}, Case{"3", 3.0}, Case{"abc", 0.4},
+          Case{"", 0.4}, Case{"0.5x", 0.5}, Case{"-", 0.4}, Case{"1e999", 0.4}})
     {
         SCOPED_TRACE(c.text);
         writeFile("sizeRatio", c.text);
