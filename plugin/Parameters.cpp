@@ -1,0 +1,234 @@
+#include "Parameters.h"
+
+#include <cmath>
+#include <limits>
+
+// Table lookups use juce::Array/StringArray's operator[], which gives a default-constructed
+// element outside the table: an empty text, false, 0, or the 0 to 1 range with no interval and
+// no skew. That is exactly what an unknown card should show.
+
+namespace
+{
+constexpr int continuousSteps = std::numeric_limits<int>::max();
+const juce::NormalisableRange<float> hostRange{0.0f, 1.0f, 1e-7f, 1.0f};
+} // namespace
+
+namespace orvani
+{
+juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue)
+{
+    const auto x = range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, normalisedValue));
+
+    // Decimals follow the interval; the float interval is slightly off its decimal value (0.01f
+    // is below 0.01), which the ceiling turns into 101 and so still two decimals.
+    auto q = 1.0 / static_cast<double>(range.interval);
+    bool wholeNumber = false;
+    int decimals = 1;
+    if (std::isfinite(q))
+    {
+        q = std::ceil(q);
+        const auto n = static_cast<int>(std::log10(q));
+        decimals = juce::jlimit(1, 3, n);
+        wholeNumber = n == 0;
+    }
+
+    auto text = juce::String(static_cast<double>(x), decimals);
+    if (wholeNumber)
+        text = text.dropLastCharacters(2);
+    return text;
+}
+
+juce::StringArray divisionNames()
+{
+    return {"Double", "Whole",    "1/2 Dot.",  "1/2 Trip.", "1/2",       "1/4 Dot.",   "1/4 Trip.",
+            "1/4",    "1/8 Dot.", "1/8 Trip.", "1/8",       "1/16 Dot.", "1/16 Trip.", "1/16"};
+}
+} // namespace orvani
+
+//==============================================================================
+SwitchParameter::SwitchParameter(const juce::ParameterID& parameterID, const juce::StringArray& switchNames,
+                                 const juce::Array<bool>& switchDefaults, int effectIndex)
+    : juce::AudioParameterBool(parameterID, "Parameter", false), effect(effectIndex), names(switchNames),
+      defaults(switchDefaults)
+{
+}
+
+// The per-card switch default is applied by the processor's reset, never reported here.
+float SwitchParameter::getDefaultValue() const
+{
+    return 0.0f;
+}
+
+juce::String SwitchParameter::getName(int maximumStringLength) const
+{
+    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
+}
+
+juce::String SwitchParameter::getLabel() const
+{
+    return {};
+}
+int SwitchParameter::getNumSteps() const
+{
+    return 2;
+}
+bool SwitchParameter::isDiscrete() const
+{
+    return true;
+}
+bool SwitchParameter::isBoolean() const
+{
+    return true;
+}
+
+juce::String SwitchParameter::getText(float normalisedValue, int) const
+{
+    return normalisedValue != 0.0f ? "ON" : "OFF";
+}
+
+bool SwitchParameter::isOrientationInverted() const
+{
+    return false;
+}
+bool SwitchParameter::isAutomatable() const
+{
+    return true;
+}
+bool SwitchParameter::isMetaParameter() const
+{
+    return true;
+}
+juce::StringArray SwitchParameter::getAllValueStrings() const
+{
+    return {"ON", "OFF"};
+}
+
+//==============================================================================
+WheelParameter::WheelParameter(const juce::ParameterID& parameterID, const juce::StringArray& wheelNames,
+                               const juce::Array<juce::NormalisableRange<float>>& wheelRanges,
+                               const juce::Array<float>& wheelDefaults, const juce::StringArray& wheelUnits,
+                               int effectIndex)
+    : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, wheelDefaults[effectIndex]),
+      effect(effectIndex), names(wheelNames), units(wheelUnits), ranges(wheelRanges), defaults(wheelDefaults),
+      divisions(orvani::divisionNames())
+{
+}
+
+bool WheelParameter::isSynced() const noexcept
+{
+    const auto e = effect.load(std::memory_order_relaxed);
+    return syncOn.load(std::memory_order_relaxed) && (e == 1 || e == 3);
+}
+
+float WheelParameter::getDefaultValue() const
+{
+    return isSynced() ? 0.5f : defaults[effect.load(std::memory_order_relaxed)];
+}
+
+juce::String WheelParameter::getName(int maximumStringLength) const
+{
+    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
+}
+
+juce::String WheelParameter::getLabel() const
+{
+    return isSynced() ? juce::String() : units[effect.load(std::memory_order_relaxed)];
+}
+
+int WheelParameter::getNumSteps() const
+{
+    return isSynced() ? divisions.size() : continuousSteps;
+}
+bool WheelParameter::isDiscrete() const
+{
+    return isSynced();
+}
+bool WheelParameter::isBoolean() const
+{
+    return false;
+}
+
+juce::String WheelParameter::getText(float normalisedValue, int) const
+{
+    if (isSynced())
+        return divisions[static_cast<int>(syncRange.convertFrom0to1(normalisedValue))];
+    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
+}
+
+bool WheelParameter::isOrientationInverted() const
+{
+    return false;
+}
+bool WheelParameter::isAutomatable() const
+{
+    return true;
+}
+bool WheelParameter::isMetaParameter() const
+{
+    return true;
+}
+
+juce::StringArray WheelParameter::getAllValueStrings() const
+{
+    return isSynced() ? divisions : juce::StringArray();
+}
+
+//==============================================================================
+KnobParameter::KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
+                             const juce::Array<juce::NormalisableRange<float>>& knobRanges,
+                             const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
+                             int effectIndex)
+    : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, knobDefaults[effectIndex]),
+      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults)
+{
+}
+
+float KnobParameter::getDefaultValue() const
+{
+    return defaults[effect.load(std::memory_order_relaxed)];
+}
+
+juce::String KnobParameter::getName(int maximumStringLength) const
+{
+    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
+}
+
+juce::String KnobParameter::getLabel() const
+{
+    return units[effect.load(std::memory_order_relaxed)];
+}
+
+int KnobParameter::getNumSteps() const
+{
+    return continuousSteps;
+}
+bool KnobParameter::isDiscrete() const
+{
+    return false;
+}
+bool KnobParameter::isBoolean() const
+{
+    return false;
+}
+
+juce::String KnobParameter::getText(float normalisedValue, int) const
+{
+    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
+}
+
+bool KnobParameter::isOrientationInverted() const
+{
+    return false;
+}
+bool KnobParameter::isAutomatable() const
+{
+    return true;
+}
+bool KnobParameter::isMetaParameter() const
+{
+    return true;
+}
+juce::StringArray KnobParameter::getAllValueStrings() const
+{
+    return {};
+}
