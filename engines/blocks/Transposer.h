@@ -15,8 +15,7 @@ struct Transposer
 
     void clear() noexcept { J = 0.0f; }
 
-    template <typename RingT>
-    static float linearRead(const RingT& ring, int w, float D) noexcept
+    template <typename RingT> static float linearRead(const RingT& ring, int w, float D) noexcept
     {
         const float fi = std::floor(D);
         const float f = D - fi;
@@ -26,13 +25,29 @@ struct Transposer
         return (1.0f - f) * ring.read(w, a) + f * ring.read(w, b);
     }
 
-    // ratio > 1 raises the pitch; the ring's input for this sample must already be written.
-    template <typename RingT>
-    float step(const RingT& ring, int w, float ratio) noexcept
+    // Moves the window position by 1 - ratio. For sums in [0, 2048) the remainder is taken by one
+    // exact subtraction, which equals fmod there; anything else goes through fmod itself.
+    float advance(float ratio) noexcept
     {
-        J = std::fmod((1025.0f - ratio) + J, 1024.0f);
+        const float u = (1025.0f - ratio) + J;
+        J = (u >= 0.0f && u < 1024.0f)      ? u
+            : (u >= 1024.0f && u < 2048.0f) ? u - 1024.0f
+                                            : std::fmod(u, 1024.0f);
+        return J;
+    }
+
+    // The output at the current position; one position may serve several rings.
+    template <typename RingT> float read(const RingT& ring, int w) const noexcept
+    {
         const float g = std::min(0.1f * J, 1.0f);
         return (1.0f - g) * linearRead(ring, w, J + 1024.0f) + g * linearRead(ring, w, J);
+    }
+
+    // ratio > 1 raises the pitch; the ring's input for this sample must already be written.
+    template <typename RingT> float step(const RingT& ring, int w, float ratio) noexcept
+    {
+        advance(ratio);
+        return read(ring, w);
     }
 };
 } // namespace orvani::blocks

@@ -1,0 +1,65 @@
+#pragma once
+
+// The "Micro Pitch Shift" card: a widener. The left input, micro pitch-shifted (plus the right
+// input shifted the other way), and the left input Haas-delayed (plus the delayed right input)
+// are placed in the stereo field by a mixer, mixed with the dry input, lowered by 4 dB and
+// low-passed at 22 kHz, all inside a ramped bypass. Memory lives in the object (2 MB).
+
+#include "blocks/Butterworth.h"
+#include "blocks/Lagrange5.h"
+#include "blocks/Ramp.h"
+#include "blocks/Ring.h"
+#include "blocks/Smoother.h"
+#include "blocks/Transposer.h"
+#include "graph/dspFaust.h"
+
+class shifterDSP : public dspFaust
+{
+public:
+    using dspFaust::compute;
+
+    int getNumInputs() override { return 2; }
+    int getNumOutputs() override { return 2; }
+    void buildUserInterface(UI* ui) override;
+    int getSampleRate() override { return fSampleRate; }
+    void init(int sampleRate) override { instanceInit(sampleRate); }
+    void instanceInit(int sampleRate) override;
+    void instanceConstants(int sampleRate) override;
+    void instanceResetUserInterface() override;
+    void instanceClear() override;
+    std::unique_ptr<dspFaust> clone() override;
+    void metadata(Meta* m) override;
+    void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
+
+private:
+    struct Block;
+    template <bool Settled>
+    void run(int count, const float* inL, const float* inR, float* outL, float* outR,
+             const Block& k) noexcept;
+
+    // Zones, in declaration order.
+    FAUSTFLOAT fBypass = 0;
+    FAUSTFLOAT fLShift = 0, fRShift = 0, fLDelay = 0, fRDelay = 0, fHaas = 0, fMix = 0;
+    FAUSTFLOAT fFBToggle = 0, fXTalkHaas = 0, fXTalkShift = 0, fFeedback = 0, fFBXtalk = 0, fWidth = 0;
+    FAUSTFLOAT fLevelLeftDelay = 0, fLevelLeftShift = 0, fLevelRightDelay = 0, fLevelRightShift = 0;
+    FAUSTFLOAT fPanLeftDelay = 0, fPanLeftShift = 0, fPanRightDelay = 0, fPanRightShift = 0;
+    FAUSTFLOAT fLeft = 0, fRight = 0;
+
+    // Rate-dependent constants.
+    int fSampleRate = 0;
+    float fSR = 1.0f, fC = 1.0f;
+    float fSmGain = 0.0f, fSmPercent = 0.0f, fSmMillis = 0.0f, fSmPan = 0.0f, fSmShift = 0.0f, fSmPole = 1.0f;
+    float fRampStep = 0.0f, fMaxTap = 0.0f;
+    orvani::blocks::Lp22Coeffs fLp22;
+
+    // Signal state.
+    int fWrite = 0;
+    orvani::blocks::Ramp fRampBypass;
+    orvani::blocks::Smoother fSmPanRD, fSmLevelRD, fSmFeedback, fSmFBXtalk, fSmHaas, fSmRDelay, fSmXTalkHaas,
+        fSmLDelay, fSmRShift, fSmLShift, fSmXTalkShift, fSmPanLD, fSmLevelLD, fSmPanRS, fSmLevelRS, fSmPanLS,
+        fSmLevelLS, fSmLeft, fSmRight, fSmWidth, fSmMix;
+    orvani::blocks::Transposer fShiftLeft, fShiftRight;
+    float fDelayPrev = 0.0f;
+    orvani::blocks::Lp22 fOutputFilter[2];
+    orvani::blocks::Ring<131072> fShiftMemR, fDelayMemR, fShiftMemL, fDelayMemL;
+};

@@ -1,0 +1,570 @@
+#include "graphs/singularityDSP.h"
+
+#include "blocks/Conversions.h"
+
+#include <cmath>
+
+using namespace orvani::blocks;
+
+namespace
+{
+constexpr float kTwoPi = 6.28318548f;
+constexpr float kPiOver180 = 0.0174532924f;
+constexpr float kPiOver360 = 0.00872664626f;
+// The write counter wraps at the largest memory; every smaller power-of-two memory divides it.
+constexpr int kWriteMask = 131072 - 1;
+
+// A smoother that will not move during this block: one more step from its state lands on the
+// state itself, and every later step does the same while its input factor is unchanged.
+bool settled(const Smoother& sm, float factor, float pole) noexcept
+{
+    return pole * sm.y + factor == sm.y;
+}
+
+// Loop filter: the low-pass and then the high-pass, each in its ramped switch.
+inline float loopFilter(float z, Bw2& lowpass, Bw2& highpass, const Bw2Coeffs& lpK, const Bw2Coeffs& hpK,
+                        float lp, float hp) noexcept
+{
+    const float zl = (1.0f - lp) * lowpass.lowpass((1.0f - lp) * z, lpK) + lp * z;
+    return (1.0f - hp) * highpass.highpass((1.0f - hp) * zl, hpK) + hp * zl;
+}
+
+// sqrt(max(1 - 2 |frac(v) - 0.5|, 0)): with P(t + 1.5) and P(t + 1) an equal-power pair.
+inline float orbitPan(float v) noexcept
+{
+    return std::sqrt(std::max(1.0f - 2.0f * std::fabs(v - std::floor(v) - 0.5f), 0.0f));
+}
+} // namespace
+
+// Block-rate values: every zone read once, every factor computed once per compute call.
+struct singularityDSP::SettledBlock
+{
+    float bypass, mfTarget, lpTarget, hpTarget, mdTarget, mpTarget;
+    float envPole, envInput;
+    float ff1, ffSpan;
+    float kLowPassCutoff, kHighPassCutoff, kPulseSpeed, kStereo, kDepth, kPulseMix;
+    float kOrbitSpeed, kFMDepth, kAMDepth, kOrbitMix;
+    float kHaas, kLDelay, kRDelay, kShiftMix, kDetune, kMix;
+    float singularDelay, flangeDelay;
+    float triChorus, triChorusScale;
+    float phi0FM, phi0AM, offsetFM, offsetAM, fmRange, rotation;
+    float dryGain;
+    bool levelModulationOff; // AMDepth smoothed to exactly 0: g_AM is exactly 1
+
+    // Valid only on the settled path: values of smoothers and the envelope that hold all block.
+    Bw2Coeffs lpK, hpK;
+    float fb, depthDelay, stereo, phi0L, phi0R;
+    Lagrange5 microLeft, microAlt;
+    float upRatio, downRatio, shiftMix;
+};
+
+void singularityDSP::buildUserInterface(UI* ui)
+{
+    ui->openVerticalBox("Singularity");
+    ui->declare(&fBypass, "0", "");
+    ui->addCheckButton("Bypass", &fBypass);
+    ui->declare(&fWet, "0", "");
+    ui->addCheckButton("Wet", &fWet);
+    ui->declare(&fMix, "1", "");
+    ui->declare(&fMix, "unit", "db");
+    ui->addHorizontalSlider("Mix", &fMix, 0.0f, -24.0f, 0.0f, 0.1f);
+
+    ui->declare(nullptr, "2", "");
+    ui->openHorizontalBox("Basic");
+    {
+        ui->declare(nullptr, "0", "");
+        ui->openVerticalBox("MetaFlangeBasic");
+        ui->declare(&fMetaFlange, "0", "");
+        ui->addCheckButton("MetaFlange", &fMetaFlange);
+        ui->declare(&fPulseSpeed, "1", "");
+        ui->declare(&fPulseSpeed, "style", "knob");
+        ui->addHorizontalSlider("PulseSpeed", &fPulseSpeed, 0.04f, 0.0f, 0.1f, 0.001f);
+        ui->declare(&fDepth, "2", "");
+        ui->declare(&fDepth, "style", "knob");
+        ui->addHorizontalSlider("Depth", &fDepth, 100.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fLowPass, "3", "");
+        ui->addCheckButton("LowPass", &fLowPass);
+        ui->declare(&fHighPass, "4", "");
+        ui->addCheckButton("HighPass", &fHighPass);
+        ui->declare(&fLowPassCutoff, "5", "");
+        ui->declare(&fLowPassCutoff, "scale", "log");
+        ui->declare(&fLowPassCutoff, "style", "knob");
+        ui->addHorizontalSlider("LowPassCutoff", &fLowPassCutoff, 5000.0f, 100.0f, 20000.0f, 1.0f);
+        ui->declare(&fHighPassCutoff, "6", "");
+        ui->declare(&fHighPassCutoff, "scale", "log");
+        ui->declare(&fHighPassCutoff, "style", "knob");
+        ui->addHorizontalSlider("HighPassCutoff", &fHighPassCutoff, 500.0f, 100.0f, 20000.0f, 1.0f);
+        ui->closeBox();
+
+        ui->declare(nullptr, "1", "");
+        ui->openVerticalBox("MondoModBasic");
+        ui->declare(&fMondoMod, "0", "");
+        ui->addCheckButton("MondoMod", &fMondoMod);
+        ui->declare(&fOrbitSpeed, "2", "");
+        ui->declare(&fOrbitSpeed, "style", "knob");
+        ui->addHorizontalSlider("OrbitSpeed", &fOrbitSpeed, 0.02f, 0.0f, 0.06f, 0.001f);
+        ui->closeBox();
+
+        ui->declare(nullptr, "2", "");
+        ui->openVerticalBox("MicroPitchBasic");
+        ui->declare(&fMicroPitch, "0", "");
+        ui->addCheckButton("MicroPitch", &fMicroPitch);
+        ui->declare(&fDetune, "1", "");
+        ui->declare(&fDetune, "style", "knob");
+        ui->addHorizontalSlider("Detune", &fDetune, 7.0f, 0.0f, 50.0f, 1.0f);
+        ui->closeBox();
+
+        ui->declare(nullptr, "3", "");
+        ui->openVerticalBox("Singularity");
+        ui->declare(&fSingularity, "0", "");
+        ui->declare(&fSingularity, "style", "knob");
+        ui->addHorizontalSlider("Singularity", &fSingularity, 100.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(nullptr, "2", "");
+        ui->openHorizontalBox("Basic");
+        ui->declare(nullptr, "3", "");
+        ui->openVerticalBox("Singularity");
+        ui->declare(&fAttack, "4", "");
+        ui->declare(&fAttack, "style", "knob");
+        ui->declare(&fAttack, "unit", "ms");
+        ui->addHorizontalSlider("Attack", &fAttack, 300.0f, 1.0f, 2000.0f, 0.01f);
+        ui->closeBox();
+        ui->closeBox();
+        ui->closeBox();
+    }
+    ui->closeBox();
+
+    ui->declare(nullptr, "3", "");
+    ui->openHorizontalBox("0x00");
+    {
+        ui->declare(nullptr, "0", "");
+        ui->openHorizontalBox("MetaFlange");
+        ui->declare(&fPulseMix, "10", "");
+        ui->declare(&fPulseMix, "style", "knob");
+        ui->addHorizontalSlider("PulseMix", &fPulseMix, 50.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fStereo, "1", "");
+        ui->declare(&fStereo, "style", "knob");
+        ui->addHorizontalSlider("Stereo", &fStereo, 180.0f, 0.0f, 180.0f, 1.0f);
+        ui->closeBox();
+
+        ui->declare(nullptr, "1", "");
+        ui->openHorizontalBox("Singularity");
+        ui->declare(&fFlangerFeedback1, "0", "");
+        ui->declare(&fFlangerFeedback1, "style", "knob");
+        ui->addHorizontalSlider("FlangerFeedback", &fFlangerFeedback1, 17.0f, -100.0f, 100.0f, 0.0f);
+        ui->declare(&fSingFeedback, "1", "");
+        ui->declare(&fSingFeedback, "style", "knob");
+        ui->addHorizontalSlider("SingFeedback", &fSingFeedback, 87.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fFlangeDelayS, "2", "");
+        ui->declare(&fFlangeDelayS, "style", "knob");
+        ui->declare(&fFlangeDelayS, "unit", "ms");
+        ui->addHorizontalSlider("FlangeDelayS", &fFlangeDelayS, 1.3f, 0.5f, 100.0f, 0.1f);
+        ui->declare(nullptr, "3", "");
+        ui->openHorizontalBox("0x00");
+        ui->declare(nullptr, "1", "");
+        ui->openHorizontalBox("Singularity");
+        ui->declare(&fFlangerFeedback2, "0", "");
+        ui->declare(&fFlangerFeedback2, "style", "knob");
+        ui->addHorizontalSlider("FlangerFeedback", &fFlangerFeedback2, 17.0f, -100.0f, 100.0f, 0.0f);
+        ui->closeBox();
+        ui->closeBox();
+        ui->declare(&fSingularDelayS, "3", "");
+        ui->declare(&fSingularDelayS, "style", "knob");
+        ui->declare(&fSingularDelayS, "unit", "ms");
+        ui->addHorizontalSlider("SingularDelayS", &fSingularDelayS, 50.0f, 0.5f, 100.0f, 0.1f);
+        ui->closeBox();
+    }
+    ui->closeBox();
+
+    ui->declare(nullptr, "4", "");
+    ui->openHorizontalBox("TriChorus");
+    ui->declare(&fTriChorus, "0", "");
+    ui->addCheckButton("Tri-Chorus", &fTriChorus);
+    ui->declare(&fDelayC, "1", "");
+    ui->declare(&fDelayC, "style", "knob");
+    ui->declare(&fDelayC, "unit", "ms");
+    ui->addHorizontalSlider("DelayC", &fDelayC, 1.3f, 0.5f, 100.0f, 0.1f);
+    ui->closeBox();
+
+    ui->declare(nullptr, "5", "");
+    ui->openHorizontalBox("0x00");
+    {
+        ui->declare(nullptr, "0", "");
+        ui->openHorizontalBox("MondoMod");
+        ui->declare(&fMondoPhaseAM, "0", "");
+        ui->declare(&fMondoPhaseAM, "style", "knob");
+        ui->addHorizontalSlider("MondoPhaseAM", &fMondoPhaseAM, -90.0f, -180.0f, 180.0f, 1.0f);
+        ui->declare(&fMondoPhaseFM, "1", "");
+        ui->declare(&fMondoPhaseFM, "style", "knob");
+        ui->addHorizontalSlider("MondoPhaseFM", &fMondoPhaseFM, 90.0f, -180.0f, 180.0f, 1.0f);
+        ui->declare(&fFMRange, "2", "");
+        ui->declare(&fFMRange, "style", "knob");
+        ui->declare(&fFMRange, "unit", "semitones");
+        ui->addHorizontalSlider("FMRange", &fFMRange, 0.0075f, 0.0f, 12.0f, 0.01f);
+        ui->declare(&fAMDepth, "3", "");
+        ui->declare(&fAMDepth, "style", "knob");
+        ui->addHorizontalSlider("AMDepth", &fAMDepth, 0.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fFMDepth, "4", "");
+        ui->declare(&fFMDepth, "style", "knob");
+        ui->addHorizontalSlider("FMDepth", &fFMDepth, 50.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fRotation, "5", "");
+        ui->declare(&fRotation, "style", "knob");
+        ui->addHorizontalSlider("Rotation", &fRotation, 330.0f, 0.0f, 360.0f, 1.0f);
+        ui->declare(&fOrbitMix, "6", "");
+        ui->declare(&fOrbitMix, "style", "knob");
+        ui->addHorizontalSlider("OrbitMix", &fOrbitMix, 50.0f, 0.0f, 100.0f, 1.0f);
+        ui->closeBox();
+
+        ui->declare(nullptr, "1", "");
+        ui->openHorizontalBox("MicroPitch");
+        ui->declare(&fHaas, "1", "");
+        ui->declare(&fHaas, "style", "knob");
+        ui->addHorizontalSlider("Haas", &fHaas, 100.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fShiftMix, "1", "");
+        ui->declare(&fShiftMix, "style", "knob");
+        ui->addHorizontalSlider("ShiftMix", &fShiftMix, 0.0f, 0.0f, 100.0f, 1.0f);
+        ui->declare(&fLDelay, "2", "");
+        ui->declare(&fLDelay, "style", "knob");
+        ui->declare(&fLDelay, "unit", "ms");
+        ui->addHorizontalSlider("LDelay", &fLDelay, 15.0f, 0.5f, 100.0f, 0.1f);
+        ui->declare(&fRDelay, "3", "");
+        ui->declare(&fRDelay, "style", "knob");
+        ui->declare(&fRDelay, "unit", "ms");
+        ui->addHorizontalSlider("RDelay", &fRDelay, 12.0f, 0.5f, 100.0f, 0.1f);
+        ui->closeBox();
+    }
+    ui->closeBox();
+    ui->closeBox();
+}
+
+void singularityDSP::instanceInit(int sampleRate)
+{
+    instanceConstants(sampleRate);
+    instanceResetUserInterface();
+    instanceClear();
+}
+
+void singularityDSP::instanceConstants(int sampleRate)
+{
+    fSampleRate = sampleRate;
+    fSR = orvani::workingRate(sampleRate);
+    fC = 1.0f / fSR;
+    fSmGain = 44.1f * fC;
+    fSmPercent = 0.441f * fC;
+    fSmMillis = 0.0441f * fC;
+    fSmPole = 1.0f - fSmGain;
+    fRampStep = 100.0f * fC;
+    fPiC = kPi * fC;
+    fMsToSamples = 0.001f * fSR;
+    fMaxTap = 0.5f * fSR;
+    fOneSampleDelay = static_cast<int>(std::min(0.5f * fSR, 1.0f));
+}
+
+void singularityDSP::instanceResetUserInterface()
+{
+    fBypass = 0.0f;
+    fWet = 0.0f;
+    fMix = 0.0f;
+    fMetaFlange = 0.0f;
+    fPulseSpeed = 0.04f;
+    fDepth = 100.0f;
+    fLowPass = 0.0f;
+    fHighPass = 0.0f;
+    fLowPassCutoff = 5000.0f;
+    fHighPassCutoff = 500.0f;
+    fMondoMod = 0.0f;
+    fOrbitSpeed = 0.02f;
+    fMicroPitch = 0.0f;
+    fDetune = 7.0f;
+    fSingularity = 100.0f;
+    fAttack = 300.0f;
+    fPulseMix = 50.0f;
+    fStereo = 180.0f;
+    fFlangerFeedback1 = 17.0f;
+    fSingFeedback = 87.0f;
+    fFlangeDelayS = 1.3f;
+    fFlangerFeedback2 = 17.0f;
+    fSingularDelayS = 50.0f;
+    fTriChorus = 0.0f;
+    fDelayC = 1.3f;
+    fMondoPhaseAM = -90.0f;
+    fMondoPhaseFM = 90.0f;
+    fFMRange = 0.0075f;
+    fAMDepth = 0.0f;
+    fFMDepth = 50.0f;
+    fRotation = 330.0f;
+    fOrbitMix = 50.0f;
+    fHaas = 100.0f;
+    fShiftMix = 0.0f;
+    fLDelay = 15.0f;
+    fRDelay = 12.0f;
+}
+
+void singularityDSP::instanceClear()
+{
+    fWrite = 0;
+    fFirst.clear();
+    for (Ramp* r :
+         {&fRampBypass, &fRampMetaFlange, &fRampLowPass, &fRampHighPass, &fRampMondoMod, &fRampMicroPitch})
+        r->clear();
+    fEnvelope = 0.0f;
+    for (Smoother* s : {&fSmLowPassCutoff, &fSmHighPassCutoff, &fSmPulseSpeed, &fSmStereo, &fSmDepth,
+                        &fSmPulseMix, &fSmOrbitSpeed, &fSmFMDepth, &fSmAMDepth, &fSmOrbitMix, &fSmHaas,
+                        &fSmLDelay, &fSmRDelay, &fSmShiftMix, &fSmDetune, &fSmMix})
+        s->clear();
+    for (Phasor* p : {&fPhaseL, &fPhaseR, &fPhaseFM, &fPhaseAM, &fPhase1, &fPhase2})
+        p->clear();
+    fModTransposer.clear();
+    fUpTransposer.clear();
+    fDownTransposer.clear();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        fFlangerPrev[ch] = fOneSamplePrev[ch] = 0.0f;
+        fOneSampleBuffer[ch][0] = fOneSampleBuffer[ch][1] = 0.0f;
+        fFlangerLoop[ch].lowpass.clear();
+        fFlangerLoop[ch].highpass.clear();
+        fOneSampleLoop[ch].lowpass.clear();
+        fOneSampleLoop[ch].highpass.clear();
+        fDirect[ch].clear();
+        fFlanger[ch].clear();
+        fModulation[ch].clear();
+        fMicro[ch].clear();
+    }
+    for (float& g : fOrbitGain)
+        g = 0.0f;
+}
+
+std::unique_ptr<dspFaust> singularityDSP::clone()
+{
+    return std::make_unique<singularityDSP>();
+}
+
+void singularityDSP::metadata(Meta* m)
+{
+    m->declare("name", "Singularity");
+    m->declare("filename", "Singularity.dsp");
+    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    m->declare("version", "1.0");
+}
+
+void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
+{
+    if (count < 1)
+        return;
+
+    SettledBlock k;
+    k.bypass = fBypass;
+    k.mfTarget = 1.0f - fMetaFlange;
+    k.lpTarget = 1.0f - fLowPass;
+    k.hpTarget = 1.0f - fHighPass;
+    k.mdTarget = 1.0f - fMondoMod;
+    k.mpTarget = 1.0f - fMicroPitch;
+    const float attack = 0.001f * fAttack;
+    k.envPole = std::fabs(attack) < 1.1920929e-07f ? 0.0f : std::exp(-(fC / attack));
+    k.envInput = 0.01f * fSingularity * (1.0f - k.envPole);
+    k.ff1 = fFlangerFeedback1;
+    k.ffSpan = fSingFeedback - fFlangerFeedback2;
+    k.kLowPassCutoff = fSmGain * fLowPassCutoff;
+    k.kHighPassCutoff = fSmGain * fHighPassCutoff;
+    k.kPulseSpeed = fSmGain * fPulseSpeed;
+    k.kStereo = fSmGain * fStereo;
+    k.kDepth = fSmPercent * fDepth;
+    k.kPulseMix = fSmPercent * fPulseMix;
+    k.kOrbitSpeed = fSmGain * fOrbitSpeed;
+    k.kFMDepth = fSmPercent * fFMDepth;
+    k.kAMDepth = fSmPercent * fAMDepth;
+    k.kOrbitMix = fSmPercent * fOrbitMix;
+    k.kHaas = fSmPercent * fHaas;
+    k.kLDelay = fSmMillis * fLDelay;
+    k.kRDelay = fSmMillis * fRDelay;
+    k.kShiftMix = fSmPercent * fShiftMix;
+    k.kDetune = fSmPercent * fDetune;
+    k.kMix = fSmGain * dbToGain(fMix);
+    k.singularDelay = fSingularDelayS;
+    k.flangeDelay = fFlangeDelayS;
+    k.triChorus = fTriChorus;
+    k.triChorusScale = std::pow(0.5f, fTriChorus);
+    k.phi0FM = fMondoPhaseFM / 360.0f + 0.5f;
+    k.phi0AM = fMondoPhaseAM / 360.0f + 0.5f;
+    k.offsetFM = fMondoPhaseFM * kPiOver180;
+    k.offsetAM = fMondoPhaseAM * kPiOver180;
+    k.fmRange = fFMRange / 24.0f;
+    k.rotation = fRotation / 360.0f;
+    k.dryGain = 1.0f - fWet;
+    k.levelModulationOff = fSmAMDepth.y == 0.0f && k.kAMDepth == 0.0f;
+    fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
+
+    const float pole = fSmPole;
+    const bool isSettled = settled(fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
+                           settled(fSmHighPassCutoff, k.kHighPassCutoff, pole) &&
+                           settled(fSmStereo, k.kStereo, pole) && settled(fSmDepth, k.kDepth, pole) &&
+                           settled(fSmHaas, k.kHaas, pole) && settled(fSmLDelay, k.kLDelay, pole) &&
+                           settled(fSmRDelay, k.kRDelay, pole) && settled(fSmShiftMix, k.kShiftMix, pole) &&
+                           settled(fSmDetune, k.kDetune, pole) &&
+                           k.envPole * fEnvelope + k.envInput == fEnvelope;
+
+    if (isSettled)
+    {
+        k.lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmLowPassCutoff.y), kSqrt2);
+        k.hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmHighPassCutoff.y), kSqrt2);
+        k.fb = (k.ff1 + fEnvelope * k.ffSpan) * 0.01f;
+        k.depthDelay = (k.singularDelay * fEnvelope + k.flangeDelay) * fSmDepth.y;
+        k.stereo = fSmStereo.y;
+        k.phi0L = 0.5f + k.stereo / 720.0f;
+        k.phi0R = 0.5f - k.stereo / 720.0f;
+        const float h = fSmHaas.y;
+        k.microLeft.prepare(fSmLDelay.y * fSR * h, fMaxTap);
+        k.microAlt.prepare(fSmRDelay.y * fSR * h, fMaxTap);
+        k.upRatio = semitonesToRatio(fSmDetune.y);
+        k.downRatio = semitonesToRatio(-fSmDetune.y);
+        k.shiftMix = fSmShiftMix.y;
+        run<true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+    }
+    else
+    {
+        run<false>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+    }
+}
+
+template <bool Settled>
+void singularityDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
+                         const SettledBlock& k) noexcept
+{
+    const float pole = fSmPole, step = fRampStep, c = fC;
+    const float* in[2] = {inL, inR};
+    float* out[2] = {outL, outR};
+    Lagrange5 flangerTap[2], microLeft, microAlt;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int w = fWrite;
+        const bool first = fFirst.step();
+        const float x[2] = {in[0][i], in[1][i]};
+
+        // Ramps and the singularity envelope.
+        const float b = fRampBypass.step(k.bypass, step);
+        const float mf = fRampMetaFlange.step(k.mfTarget, step);
+        fEnvelope = k.envPole * fEnvelope + k.envInput;
+        const float s = fEnvelope;
+        const float fb = Settled ? k.fb : (k.ff1 + s * k.ffSpan) * 0.01f;
+
+        // Loop filter coefficients, shared by the four uses of this sample.
+        const float lp = fRampLowPass.step(k.lpTarget, step);
+        const float hp = fRampHighPass.step(k.hpTarget, step);
+        Bw2Coeffs lpK, hpK;
+        if constexpr (Settled)
+        {
+            lpK = k.lpK;
+            hpK = k.hpK;
+        }
+        else
+        {
+            lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmLowPassCutoff.step(k.kLowPassCutoff, pole)),
+                                   kSqrt2);
+            hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmHighPassCutoff.step(k.kHighPassCutoff, pole)),
+                                   kSqrt2);
+        }
+
+        // Flanger oscillators half the stereo spread apart, and their delays.
+        const float inc = fSmPulseSpeed.step(k.kPulseSpeed, pole) * c;
+        const float st = Settled ? k.stereo : fSmStereo.step(k.kStereo, pole);
+        const float phL = fPhaseL.step(inc, first, Settled ? k.phi0L : 0.5f + st / 720.0f);
+        const float phR = fPhaseR.step(inc, first, Settled ? k.phi0R : 0.5f - st / 720.0f);
+        const float o[2] = {std::sin(kTwoPi * phL - st * kPiOver360),
+                            std::sin(kTwoPi * phR + st * kPiOver360)};
+        const float d0 =
+            Settled ? k.depthDelay : (k.singularDelay * s + k.flangeDelay) * fSmDepth.step(k.kDepth, pole);
+        const float pm = fSmPulseMix.step(k.kPulseMix, pole);
+
+        float m[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float u = x[ch] * (1.0f - b) * (1.0f - mf);
+            fDirect[ch].write(w, u);
+            const float a = fDirectTap.read(fDirect[ch], w);
+
+            float* buffer = fOneSampleBuffer[ch];
+            buffer[w & 1] = fb * fOneSamplePrev[ch] + u;
+            const float y1 = loopFilter(buffer[(w - fOneSampleDelay) & 1], fOneSampleLoop[ch].lowpass,
+                                        fOneSampleLoop[ch].highpass, lpK, hpK, lp, hp);
+
+            fFlanger[ch].write(w, fb * fFlangerPrev[ch] + u);
+            const float t =
+                flangerTap[ch].readAt(fFlanger[ch], w, (1.0f + o[ch]) * d0 * fMsToSamples, fMaxTap);
+            const float y =
+                loopFilter(t, fFlangerLoop[ch].lowpass, fFlangerLoop[ch].highpass, lpK, hpK, lp, hp);
+            fFlangerPrev[ch] = y;
+            fOneSamplePrev[ch] = y1;
+
+            m[ch] = (1.0f - mf) * ((1.0f - pm) * a + pm * k.triChorusScale * (k.triChorus * y1 + y)) +
+                    mf * (1.0f - b) * x[ch];
+        }
+
+        // Modulation stage: one transposer position for both channels.
+        const float md = fRampMondoMod.step(k.mdTarget, step);
+        fModulation[0].write(w, (1.0f - md) * m[0]);
+        fModulation[1].write(w, (1.0f - md) * m[1]);
+        const float oinc = fSmOrbitSpeed.step(k.kOrbitSpeed, pole) * c;
+        const float phFM = fPhaseFM.step(oinc, first, k.phi0FM);
+        const float phAM = fPhaseAM.step(oinc, first, k.phi0AM);
+        const float ph1 = fPhase1.step(oinc, first, 0.0f);
+        const float ph2 = fPhase2.step(oinc, first, 1.0f);
+        const float fd = fSmFMDepth.step(k.kFMDepth, pole);
+        const float rho = std::exp2(k.fmRange * ((std::sin(kTwoPi * phFM - k.offsetFM) + 1.0f) * fd + 1.0f));
+        fModTransposer.advance(rho);
+        const float tr[2] = {fModTransposer.read(fModulation[0], w), fModTransposer.read(fModulation[1], w)};
+        const float ad = fSmAMDepth.step(k.kAMDepth, pole);
+        const float gAM =
+            k.levelModulationOff ? 1.0f : (std::sin(kTwoPi * phAM - k.offsetAM) + 1.0f) * ad + 1.0f;
+        const float M[2] = {tr[0] + 0.5f * gAM * (1.0f - md) * m[0], tr[1] + 0.5f * gAM * (1.0f - md) * m[1]};
+
+        const float t1 = (std::sin(kTwoPi * ph1 + kPi) + 1.0f) * k.rotation;
+        const float t2 = (std::sin(kTwoPi * ph2 - kPi) + 1.0f) * k.rotation;
+        fOrbitGain[0] = 0.9999f * fOrbitGain[0] + 0.0001f * orbitPan(t1 + 1.5f);
+        fOrbitGain[1] = 0.9999f * fOrbitGain[1] + 0.0001f * orbitPan(t2 + 1.5f);
+        fOrbitGain[2] = 0.9999f * fOrbitGain[2] + 0.0001f * orbitPan(t1 + 1.0f);
+        fOrbitGain[3] = 0.9999f * fOrbitGain[3] + 0.0001f * orbitPan(t2 + 1.0f);
+        const float gA = fOrbitGain[0], gB = fOrbitGain[1], gC = fOrbitGain[2], gD = fOrbitGain[3];
+        const float om = fSmOrbitMix.step(k.kOrbitMix, pole);
+        const float n[2] = {
+            (1.0f - md) * (om * (M[1] * gA + M[0] * gB) + (1.0f - om) * (1.0f - md) * m[0]) + md * m[0],
+            (1.0f - md) * (om * (M[0] * gD + M[1] * gC) + (1.0f - om) * (1.0f - md) * m[1]) + md * m[1]};
+
+        // Micro pitch stage: left delayed, right shifted.
+        const float mp = fRampMicroPitch.step(k.mpTarget, step);
+        fMicro[0].write(w, (1.0f - mp) * n[0]);
+        fMicro[1].write(w, (1.0f - mp) * n[1]);
+        float sx, up, down;
+        float left, alt;
+        if constexpr (Settled)
+        {
+            sx = k.shiftMix;
+            left = k.microLeft.read(fMicro[0], w);
+            alt = sx == 0.0f ? 0.0f : k.microAlt.read(fMicro[0], w);
+            fUpTransposer.advance(k.upRatio);
+            fDownTransposer.advance(k.downRatio);
+            up = fUpTransposer.read(fMicro[1], w);
+            down = sx == 0.0f ? 0.0f : fDownTransposer.read(fMicro[1], w);
+        }
+        else
+        {
+            const float h = fSmHaas.step(k.kHaas, pole);
+            const float lD = fSmLDelay.step(k.kLDelay, pole);
+            const float rD = fSmRDelay.step(k.kRDelay, pole);
+            sx = fSmShiftMix.step(k.kShiftMix, pole);
+            const float v = fSmDetune.step(k.kDetune, pole);
+            alt = microAlt.readAt(fMicro[0], w, rD * fSR * h, fMaxTap);
+            left = microLeft.readAt(fMicro[0], w, lD * fSR * h, fMaxTap);
+            up = fUpTransposer.step(fMicro[1], w, semitonesToRatio(v));
+            down = fDownTransposer.step(fMicro[1], w, semitonesToRatio(-v));
+        }
+        const float q[2] = {(1.0f - mp) * (sx * alt + (1.0f - sx) * left) + mp * n[0],
+                            (1.0f - mp) * ((1.0f - sx) * up + sx * down) + mp * n[1]};
+
+        // Output level, the bypass share and the dry input while Wet is off.
+        const float G = fSmMix.step(k.kMix, pole);
+        for (int ch = 0; ch < 2; ++ch)
+            out[ch][i] = G * ((1.0f - b) * q[ch] + b * x[ch]) + k.dryGain * x[ch];
+
+        fWrite = (w + 1) & kWriteMask;
+    }
+}
