@@ -1,6 +1,7 @@
 # JUCE's module code is compiled once, into orvani_juce, and shared by the frame, the engines'
 # modules, the plug-in, the tests, the benchmarks and the tools. Its include folders and
 # definitions are re-exported so that every consumer compiles against the same configuration.
+# No link-time optimisation: it would make every test and tool link take far longer.
 add_library(orvani_juce STATIC)
 target_link_libraries(orvani_juce
     PRIVATE
@@ -11,8 +12,7 @@ target_link_libraries(orvani_juce
         juce::juce_dsp
         juce::juce_gui_extra
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags)
+        juce::juce_recommended_config_flags)
 target_compile_definitions(orvani_juce
     PUBLIC
         JUCE_WEB_BROWSER=0

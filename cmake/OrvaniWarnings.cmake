@@ -21,12 +21,11 @@ function(orvani_add_test_executable name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock orvani_warnings)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-    # Every test runs with a HOME of its own under the build folder, so nothing touches the real
-    # user folder; set before the process starts, as the frame reads it while the library loads.
-    set(test_home "${CMAKE_BINARY_DIR}/test-home/${name}")
-    file(MAKE_DIRECTORY "${test_home}")
+    # Every test process runs with a fresh HOME of its own under the build folder (set before the
+    # process starts, as the frame reads it while the library loads), so nothing touches the real
+    # user folder and parallel tests never share one.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-        "/usr/bin/env;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;ORVANI_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+        "${CMAKE_SOURCE_DIR}/cmake/with-test-home.sh;${CMAKE_BINARY_DIR}/test-home/${name}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/support/MessagePump.h"
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -27,6 +29,11 @@ struct JuceEnvironment : ::testing::Environment
     {
         const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
         ASSERT_TRUE(home.getFullPathName().contains("test-home")) << "the hosted test needs a temporary HOME";
+        const auto settings = home.getChildFile(".config/Quillmarch/Orvani/QMOrvani.settings");
+        ASSERT_TRUE(settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE(settings.replaceWithText(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<PROPERTIES><VALUE name=\"updateServer\" val=\"http://127.0.0.1:1\"/></PROPERTIES>\n"));
     }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce_;
@@ -116,7 +123,7 @@ protected:
         juce::MemoryBlock changed;
         juce::AudioProcessor::copyXmlToBinary(*xml, changed);
         p.setStateInformation(changed.getData(), static_cast<int>(changed.getSize()));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        orvani::test::pumpMessagesFor(20);
     }
 
     // Runs `blocks` blocks of deterministic noise through the plug-in; returns the output.
@@ -283,7 +290,7 @@ TEST_P(HostedPlugin, RestoredStateGivesIdenticalAudio)
     ASSERT_NE(second, nullptr);
     prepare(*second, 48000.0, 512);
     second->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    orvani::test::pumpMessagesFor(20);
 
     first->reset();
     second->reset();
