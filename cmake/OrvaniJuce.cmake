@@ -41,4 +41,7 @@ set_target_properties(orvani_juce PROPERTIES
     CXX_VISIBILITY_PRESET hidden)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORVANI_CURL REQUIRED IMPORTED_TARGET libcurl)
-target_link_libraries(orvani_juce PUBLIC PkgConfig::ORVANI_CURL)
+# Debian's JUCE decodes images with the system's libpng and libjpeg instead of bundled copies.
+pkg_check_modules(ORVANI_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(ORVANI_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+target_link_libraries(orvani_juce PUBLIC PkgConfig::ORVANI_CURL PkgConfig::ORVANI_PNG PkgConfig::ORVANI_JPEG)
