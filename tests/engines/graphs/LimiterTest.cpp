@@ -173,8 +173,12 @@ TEST(Limiter, SinglePeakIsHeldThenReleased)
 // In place, separate arrays, any block split and the two-channel pass all give the same samples.
 TEST(Limiter, InPlaceSeparateArraysAndPairAgree)
 {
-    const auto left = noise(20000, 3.0f, 1);
-    const auto right = noise(20000, 1.5f, 2);
+    const auto left = noise(30000, 3.0f, 1);
+    // Bursts with silence between them, so holds run out and the release is exercised.
+    auto right = noise(30000, 1.5f, 2);
+    for (std::size_t i = 0; i < right.size(); ++i)
+        if (i % 7000 >= 1000)
+            right[i] *= (i % 7000 < 1200) ? 0.5f : 0.0f;
 
     limiterDSP separate;
     separate.init(48000);
