@@ -1,0 +1,299 @@
+// Behaviour that holds for each of the five effect modules over its real graph.
+
+#include "modules/CanyonModule.h"
+#include "modules/DeathFlangeModule.h"
+#include "modules/ShifterModule.h"
+#include "modules/SingularityModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+// A control each module's graph declares, and what the module's reset does to the tail.
+template <typename Module> struct Traits;
+template <> struct Traits<SingularityModule<float>>
+{
+    static constexpr const char* control = "Mix";
+    static constexpr bool resetKeepsTail = false;
+};
+template <> struct Traits<DeathFlangeModule<float>>
+{
+    static constexpr const char* control = "Decay";
+    static constexpr bool resetKeepsTail = false;
+};
+template <> struct Traits<CanyonModule<float>>
+{
+    static constexpr const char* control = "Min Delay";
+    static constexpr bool resetKeepsTail = true;
+};
+template <> struct Traits<ShifterModule<float>>
+{
+    static constexpr const char* control = "Mix";
+    static constexpr bool resetKeepsTail = false;
+};
+
+juce::AudioBuffer<float> noiseBlock(juce::Random& random, int frames = kBlock, float amplitude = 0.5f)
+{
+    juce::AudioBuffer<float> b(2, frames);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < frames; ++i)
+            b.setSample(ch, i, (random.nextFloat() * 2.0f - 1.0f) * amplitude);
+    return b;
+}
+
+juce::AudioBuffer<float> silentBlock(int frames = kBlock)
+{
+    juce::AudioBuffer<float> b(2, frames);
+    b.clear();
+    return b;
+}
+
+void run(juce::dsp::ProcessorBase& module, juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    juce::dsp::AudioBlock<float> block(buffer);
+    juce::dsp::ProcessContextReplacing<float> context(block);
+    context.isBypassed = bypassed;
+    module.process(context);
+}
+
+bool equal(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample(ch, i) != b.getSample(ch, i))
+                return false;
+    return true;
+}
+
+double energy(const juce::AudioBuffer<float>& b)
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            sum += static_cast<double>(b.getSample(ch, i)) * b.getSample(ch, i);
+    return sum;
+}
+
+template <typename Module> class EffectModules : public ::testing::Test
+{
+protected:
+    static juce::dsp::ProcessSpec spec(double rate = kRate) { return {rate, kBlock, 2}; }
+
+    // A prepared module on the heap (the graphs are large).
+    static std::unique_ptr<Module> prepared(double rate = kRate)
+    {
+        auto m = std::make_unique<Module>();
+        m->prepare(spec(rate));
+        return m;
+    }
+};
+
+using Modules = ::testing::Types<SingularityModule<float>, DeathFlangeModule<float>, CanyonModule<float>,
+                                 ShifterModule<float>>;
+struct ModuleNames
+{
+    template <typename T> static std::string GetName(int index)
+    {
+        static const char* names[] = {"Singularity", "DeathFlange", "Canyon", "Shifter"};
+        return names[index];
+    }
+};
+TYPED_TEST_SUITE(EffectModules, Modules, ModuleNames);
+} // namespace
+
+// While bypassed from the start the module leaves every block as it is and its graph never runs:
+// when it is finally selected it starts exactly as a fresh module does.
+TYPED_TEST(EffectModules, BypassedFromTheStartNeverRunsItsGraph)
+{
+    auto module = this->prepared();
+    auto fresh = this->prepared();
+    juce::Random random(11);
+    for (int k = 0; k < 10; ++k)
+    {
+        auto in = noiseBlock(random);
+        auto out = in;
+        run(*module, out, true);
+        ASSERT_TRUE(equal(out, in));
+    }
+    auto a = noiseBlock(random);
+    auto b = a;
+    run(*module, a, false);
+    run(*fresh, b, false);
+    EXPECT_TRUE(equal(a, b));
+}
+
+// The first selected block is the graph's own output scaled by the attack, frame by frame, the
+// same factor on both channels: 1/(0.2 SR) on the first frame, rising by that step.
+TYPED_TEST(EffectModules, FirstSelectedBlockIsTheGraphOutputTimesTheAttack)
+{
+    auto module = this->prepared();
+    auto reference = this->prepared();
+    juce::Random random(5);
+    auto in = noiseBlock(random);
+    juce::AudioBuffer<float> graphOut(2, kBlock);
+    {
+        auto copy = in;
+        float* ins[2] = {copy.getWritePointer(0), copy.getWritePointer(1)};
+        float* outs[2] = {graphOut.getWritePointer(0), graphOut.getWritePointer(1)};
+        reference->getGraph().compute(kBlock, ins, outs);
+    }
+    auto out = in;
+    run(*module, out, false);
+
+    const double step = 1.0 / (0.2 * kRate);
+    double nonZero = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int j = 0; j < kBlock; ++j)
+        {
+            const float expected = static_cast<float>((j + 1) * step) * graphOut.getSample(ch, j);
+            ASSERT_NEAR(out.getSample(ch, j), expected, 1e-6f * std::fabs(graphOut.getSample(ch, j)) + 1e-12f)
+                << "channel " << ch << " frame " << j;
+            nonZero += std::fabs(graphOut.getSample(ch, j));
+        }
+    EXPECT_GT(nonZero, 0.0) << "the graph produced output to compare";
+    EXPECT_FLOAT_EQ(static_cast<float>(step), 1.0f / 9600.0f);
+}
+
+// Faded in fully and then deselected, the module falls silent over 0.2 s and from then on leaves
+// blocks untouched.
+TYPED_TEST(EffectModules, DeselectedModuleFadesOutThenPassesBlocks)
+{
+    auto module = this->prepared();
+    juce::Random random(9);
+    for (int k = 0; k < 30; ++k) // 0.32 s: past the 0.2 s rise
+    {
+        auto b = noiseBlock(random);
+        run(*module, b, false);
+    }
+    for (int k = 0; k < 19; ++k) // 0.2 s falls within the 19th block
+    {
+        auto b = noiseBlock(random);
+        run(*module, b, true);
+        if (k == 18)
+        {
+            EXPECT_EQ(b.getSample(0, kBlock - 1), 0.0f);
+        }
+    }
+    EXPECT_FALSE(module->isFadeActive());
+    for (int k = 0; k < 3; ++k)
+    {
+        auto in = noiseBlock(random);
+        auto out = in;
+        run(*module, out, true);
+        ASSERT_TRUE(equal(out, in));
+    }
+}
+
+// A second prepare at the same settings changes nothing: zones, state and delay memories stay.
+// At a new rate a zone set before it keeps its value and the memories still hold their tail.
+TYPED_TEST(EffectModules, LaterPrepareKeepsZonesStateAndMemories)
+{
+    auto twice = this->prepared();
+    auto once = this->prepared();
+    juce::Random random(21);
+    for (int k = 0; k < 8; ++k)
+    {
+        auto a = noiseBlock(random);
+        auto b = a;
+        run(*twice, a, false);
+        run(*once, b, false);
+    }
+    twice->prepare(this->spec());
+    for (int k = 0; k < 4; ++k)
+    {
+        auto a = noiseBlock(random);
+        auto b = a;
+        run(*twice, a, false);
+        run(*once, b, false);
+        ASSERT_TRUE(equal(a, b)) << "block " << k;
+    }
+
+    const char* label = Traits<TypeParam>::control;
+    float* zone = once->controls().findZone(label);
+    ASSERT_NE(zone, nullptr) << label;
+    once->setParameter(label, 0.37f);
+    once->prepare(this->spec(96000.0));
+    EXPECT_EQ(*zone, 0.37f);
+    EXPECT_EQ(once->getGraph().getSampleRate(), 96000);
+    auto tail = silentBlock();
+    run(*once, tail, false);
+    EXPECT_GT(energy(tail), 0.0) << "the memories were not cleared";
+}
+
+// Reset silences the graph's state, except the Canyon's, which only recomputes its constants and
+// so keeps its reverb tail.
+TYPED_TEST(EffectModules, ResetSilencesTheStateExceptTheCanyonTail)
+{
+    auto module = this->prepared();
+    juce::Random random(4);
+    for (int k = 0; k < 40; ++k)
+    {
+        auto b = noiseBlock(random);
+        run(*module, b, false);
+    }
+    module->reset();
+    EXPECT_TRUE(module->isFadeActive()) << "reset leaves the fade alone";
+    double tailEnergy = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        auto b = silentBlock();
+        run(*module, b, false);
+        tailEnergy += energy(b);
+    }
+    if (Traits<TypeParam>::resetKeepsTail)
+    {
+        EXPECT_GT(tailEnergy, 1e-6);
+    }
+    else
+    {
+        EXPECT_EQ(tailEnergy, 0.0);
+    }
+}
+
+TEST(DeathFlangeModule, FixedControlsAreSetInEveryPrepareAndKeptAcrossRates)
+{
+    DeathFlangeModule<float> module;
+    module.prepare({kRate, kBlock, 2});
+    const std::pair<const char*, float> fixed[] = {
+        {"Min Delay", 8.6f},    {"Max Delay", 13.5f}, {"SinLFO", 46.3f}, {"RandomLFO", 75.7f},
+        {"SmoothClicks", 0.1f}, {"Rate0", 0.7f},      {"Rate1", 0.6f},   {"Rate2", 0.8f},
+        {"Rate3", 0.6f},        {"Rate4", 1.3f},      {"Rate5", 0.8f},   {"Rate6", 0.7f},
+        {"Rate7", 0.7f}};
+    for (const auto& [label, value] : fixed)
+        EXPECT_EQ(*module.controls().findZone(label), value) << label;
+    module.setParameter("Decay", 1.5f);
+    module.prepare({44100.0, 256, 2});
+    for (const auto& [label, value] : fixed)
+        EXPECT_EQ(*module.controls().findZone(label), value) << label;
+    EXPECT_EQ(*module.controls().findZone("Decay"), 1.5f);
+}
+
+TEST(SingularityModule, StagesAreSwitchedOnInPrepare)
+{
+    SingularityModule<float> module;
+    module.prepare({kRate, kBlock, 2});
+    for (const char* label : {"MetaFlange", "MondoMod", "MicroPitch"})
+        EXPECT_EQ(*module.controls().findZone(label), 1.0f) << label;
+}
+
+TEST(ShifterModule, CrossTalkIsFullyOnOnlyAboveOneHalf)
+{
+    ShifterModule<float> module;
+    module.prepare({kRate, kBlock, 2});
+    float* haas = module.controls().findZone("XTalkHaas");
+    float* shift = module.controls().findZone("XTalkShift");
+    ASSERT_TRUE(haas != nullptr && shift != nullptr);
+    module.setCrossTalk(0.51f);
+    EXPECT_EQ(*haas, 100.0f);
+    EXPECT_EQ(*shift, 100.0f);
+    module.setCrossTalk(0.5f);
+    EXPECT_EQ(*haas, 0.0f);
+    EXPECT_EQ(*shift, 0.0f);
+    module.setCrossTalk(1.0f);
+    EXPECT_EQ(*haas, 100.0f);
+}
