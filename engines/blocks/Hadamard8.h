@@ -15,17 +15,23 @@ struct Hadamard8
     // In place: v becomes the scaled Hadamard product of v.
     static void mix(float (&v)[kSize]) noexcept
     {
-        for (int half = 1; half < kSize; half *= 2)
-            for (int i = 0; i < kSize; i += 2 * half)
-                for (int j = i; j < i + half; ++j)
-                {
-                    const float a = v[j];
-                    const float b = v[j + half];
-                    v[j] = a + b;
-                    v[j + half] = a - b;
-                }
+        // Butterflies written per output, out[k] = v[k ^ h] + sign * v[k] (sign -1 where bit h of k is
+        // set): the same sums and differences, in a shape that vectorises.
+        stage<1>(v);
+        stage<2>(v);
+        stage<4>(v);
         for (float& x : v)
             x *= kScale;
+    }
+
+private:
+    template <int H> static void stage(float (&v)[kSize]) noexcept
+    {
+        float t[kSize];
+        for (int k = 0; k < kSize; ++k)
+            t[k] = v[k ^ H] + ((k & H) ? -v[k] : v[k]);
+        for (int k = 0; k < kSize; ++k)
+            v[k] = t[k];
     }
 };
 } // namespace orvani::blocks

@@ -7,6 +7,20 @@
 
 namespace orvani::blocks
 {
+// floor for every float without a library call, so loops over several lines vectorise. Values of
+// 2^23 and beyond are whole already (NaN and infinities pass through); the clamp keeps the integer
+// conversion in range.
+inline float floorExact(float x) noexcept
+{
+    // Written as selects of values already computed, so that the compiler may if-convert it.
+    const float limit = 8388608.0f; // 2^23
+    float clamped = x > -limit ? x : -limit;
+    clamped = clamped < limit ? clamped : limit;
+    const float t = static_cast<float>(static_cast<int>(clamped));
+    const float f = t - (t > clamped ? 1.0f : 0.0f);
+    return std::fabs(x) < limit ? f : x;
+}
+
 inline float frac(float u) noexcept
 {
     return u - std::floor(u);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace orvani::blocks;
 
@@ -22,50 +23,6 @@ constexpr const char* kRateLabels[flangeDSP::kLines] = {"Rate0", "Rate1", "Rate2
 constexpr const char* kDepthLabels[flangeDSP::kLines] = {"Depth0", "Depth1", "Depth2", "Depth3",
                                                          "Depth4", "Depth5", "Depth6", "Depth7"};
 } // namespace
-
-void flangeDSP::Filterbanks::clear() noexcept
-{
-    for (int s = 0; s <= kStages; ++s)
-        for (int k = 0; k < kLines; ++k)
-            z1[s][k] = z2[s][k] = 0.0f;
-}
-
-void flangeDSP::Filterbanks::process(float (&x)[kLines], const CrossoverCoeffs (&coeffs)[kStages]) noexcept
-{
-    // Allpass A in direct form I, y = b0 (x - y2) + b1 (x1 - y1) + x2, one stage across all lines.
-    float cur[kLines];
-    for (int k = 0; k < kLines; ++k)
-        cur[k] = x[k];
-    for (int s = 0; s < kStages; ++s)
-    {
-        const float b0 = coeffs[s].apB0;
-        const float b1 = coeffs[s].apB1;
-        for (int k = 0; k < kLines; ++k)
-        {
-            const float y = b0 * (cur[k] - z2[s + 1][k]) + b1 * (z1[s][k] - z1[s + 1][k]) + z2[s][k];
-            z2[s][k] = z1[s][k];
-            z1[s][k] = cur[k];
-            cur[k] = y;
-        }
-    }
-    for (int k = 0; k < kLines; ++k)
-    {
-        z2[kStages][k] = z1[kStages][k];
-        z1[kStages][k] = cur[k];
-        x[k] = cur[k];
-    }
-}
-
-void flangeDSP::RandomSteps::next(float (&values)[kLines]) noexcept
-{
-    std::uint32_t v = state;
-    for (int j = 1; j <= kLines; ++j)
-    {
-        v = (v + 12345u) * 1103515245u;
-        values[kLines - j] = static_cast<float>(static_cast<std::int32_t>(v)) * 4.656613e-10f;
-    }
-    state = v;
-}
 
 void flangeDSP::buildUserInterface(UI* ui)
 {
@@ -252,61 +209,118 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     const float mixInput = percentGain * fMix;
     const float pole = smoothing.pole;
 
-    for (int i = 0; i < count; ++i)
+    // The network runs a chunk of samples first and keeps the two tapped line outputs; the output
+    // filters then run over the chunk on their own, which lets their long recursions overlap from
+    // sample to sample. Nothing feeds back from the outputs, so the values are the same.
+    float gain[kLines] = {};
+    float gainDecay = std::numeric_limits<float>::quiet_NaN(); // no gains computed yet
+    constexpr int kChunk = 64;
+    float tapL[kChunk], tapR[kChunk];
+    for (int start = 0; start < count; start += kChunk)
     {
-        const float xL = inL[i];
-        const float xR = inR[i];
-        const bool first = firstSample.step();
-
-        // Feedback: filterbank and decay gain on each line's previous output.
-        const float decay = decaySmoothed.step(decayInput, pole);
-        float fb[kLines];
-        for (int k = 0; k < kLines; ++k)
-            fb[k] = lineOut[k];
-        filterbanks.process(fb, crossover);
-        for (int k = 0; k < kLines; ++k)
-            fb[k] *= std::exp(decayExponent[k] / decay);
-
-        // Mix and write; the same input, unscaled, enters every line.
-        const float u = bypass ? 0.0f : xL;
-        Hadamard8::mix(fb);
-        for (int k = 0; k < kLines; ++k)
-            rings[k].write(w, u + fb[k]);
-
-        // Modulated reads.
-        float random[kLines];
-        randomSteps.next(random);
-        for (int k = 0; k < kLines; ++k)
+        const int n = std::min(kChunk, count - start);
+        for (int i = 0; i < n; ++i)
         {
-            const float previousPhase = phasors[k].phase;
-            const float phase = phasors[k].step(increment[k], first);
-            const float dep = depth[k] = pole * depth[k] + depthInput[k];
-            if (phase - previousPhase < 0.0f)
-                held[k] = random[k];
-            randomOffset[k] = oneMinusQ * dep * randomAmp * held[k] + q * randomOffset[k];
-            const int idx = std::min(std::max(static_cast<int>(phase * 65536.0f), 0), kSineSize - 1);
-            const float sineOffset =
-                dep * sineAmp * sineTable[static_cast<std::size_t>(idx)].load(std::memory_order_relaxed);
-            const float d = sineOffset + randomOffset[k] + lengths[k];
-            Lagrange5 l5;
-            lineOut[k] = l5.readAt(rings[k], w, d, kMaxDelay);
+            const float xL = inL[start + i];
+            const bool first = firstSample.step();
+
+            // Feedback: filterbank and decay gain on each line's previous output.
+            const float decay = decaySmoothed.step(decayInput, pole);
+            float fb[kLines];
+            for (int k = 0; k < kLines; ++k)
+                fb[k] = lineOut[k];
+            filterbanks.process(fb, crossover);
+            // The gains follow the smoothed decay, which settles to a fixed value a fraction of a
+            // second after each change; until it moves again the same gains are reused.
+            if (!(decay == gainDecay))
+            {
+                for (int k = 0; k < kLines; ++k)
+                    gain[k] = std::exp(decayExponent[k] / decay);
+                gainDecay = decay;
+            }
+            for (int k = 0; k < kLines; ++k)
+                fb[k] *= gain[k];
+
+            // Mix and write; the same input, unscaled, enters every line.
+            const float u = bypass ? 0.0f : xL;
+            Hadamard8::mix(fb);
+            for (int k = 0; k < kLines; ++k)
+                rings[k].write(w, u + fb[k]);
+
+            // Modulated reads. Each step runs across all eight lines at once (the loops vectorise); only
+            // the table and ring look-ups are scalar.
+            bool wrapped[kLines];
+            for (int k = 0; k < kLines; ++k)
+            {
+                const float previous = phasors[k].phase;
+                const float next = previous + increment[k];
+                const float u0 = first ? 0.0f : next;
+                const float phase = u0 - floorExact(u0);
+                phasors[k].phase = phase;
+                wrapped[k] = phase - previous < 0.0f;
+                depth[k] = pole * depth[k] + depthInput[k];
+            }
+            float random[kLines];
+            randomSteps.next(random);
+            int sineIndex[kLines];
+            for (int k = 0; k < kLines; ++k)
+            {
+                held[k] = wrapped[k] ? random[k] : held[k];
+                randomOffset[k] = oneMinusQ * depth[k] * randomAmp * held[k] + q * randomOffset[k];
+                float pos = phasors[k].phase * 65536.0f;
+                pos = pos > 0.0f ? pos : 0.0f;
+                pos = pos < 65535.0f ? pos : 65535.0f;
+                sineIndex[k] = static_cast<int>(pos);
+            }
+            float sine[kLines];
+            for (int k = 0; k < kLines; ++k)
+                sine[k] = sineTable[static_cast<std::size_t>(sineIndex[k])].load(std::memory_order_relaxed);
+            int taps[6][kLines];
+            float weights[6][kLines];
+            for (int k = 0; k < kLines; ++k)
+            {
+                const float d = depth[k] * sineAmp * sine[k] + randomOffset[k] + lengths[k];
+                const float i0 = Lagrange5::firstTap(d);
+                float h[6];
+                Lagrange5::weights(d - i0, h);
+                for (int j = 0; j < 6; ++j)
+                {
+                    taps[j][k] = Lagrange5::tap(i0, j, kMaxDelay);
+                    weights[j][k] = h[j];
+                }
+            }
+            for (int k = 0; k < kLines; ++k)
+            {
+                float y = 0.0f;
+                for (int j = 0; j < 6; ++j)
+                    y += weights[j][k] * rings[k].read(w, taps[j][k]);
+                lineOut[k] = y;
+            }
+
+            tapL[i] = lineOut[0];
+            tapR[i] = lineOut[1];
+            // Kept inside the ring's range: the reads mask anyway, and a free-running int would overflow.
+            w = (w + 1) & (kRingSize - 1);
         }
 
         // Outputs; the filters run while bypassed too.
-        const float mix = mixSmoothed.step(mixInput, pole);
-        const float wetL = lp22Left.process(lev * lineOut[0], lp22);
-        const float wetR = lp22Right.process(lev * lineOut[1], lp22);
-        if (bypass)
+        for (int i = 0; i < n; ++i)
         {
-            outL[i] = xL;
-            outR[i] = xR;
+            const float xL = inL[start + i];
+            const float xR = inR[start + i];
+            const float mix = mixSmoothed.step(mixInput, pole);
+            const float wetL = lp22Left.process(lev * tapL[i], lp22);
+            const float wetR = lp22Right.process(lev * tapR[i], lp22);
+            if (bypass)
+            {
+                outL[start + i] = xL;
+                outR[start + i] = xR;
+            }
+            else
+            {
+                outL[start + i] = mix * wetL + (1.0f - mix) * xL;
+                outR[start + i] = mix * wetR + (1.0f - mix) * xR;
+            }
         }
-        else
-        {
-            outL[i] = mix * wetL + (1.0f - mix) * xL;
-            outR[i] = mix * wetR + (1.0f - mix) * xR;
-        }
-        // Kept inside the ring's range: the reads mask anyway, and a free-running int would overflow.
-        w = (w + 1) & (kRingSize - 1);
     }
 }

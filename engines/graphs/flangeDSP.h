@@ -121,3 +121,48 @@ private:
     // Of the last block, for inspection.
     float lengths[kLines] = {};
 };
+
+inline void flangeDSP::Filterbanks::clear() noexcept
+{
+    for (int s = 0; s <= kStages; ++s)
+        for (int k = 0; k < kLines; ++k)
+            z1[s][k] = z2[s][k] = 0.0f;
+}
+
+inline void flangeDSP::Filterbanks::process(float (&x)[kLines],
+                                            const orvani::blocks::CrossoverCoeffs (&coeffs)[kStages]) noexcept
+{
+    // Allpass A in direct form I, y = b0 (x - y2) + b1 (x1 - y1) + x2, one stage across all lines.
+    float cur[kLines];
+    for (int k = 0; k < kLines; ++k)
+        cur[k] = x[k];
+    for (int s = 0; s < kStages; ++s)
+    {
+        const float b0 = coeffs[s].apB0;
+        const float b1 = coeffs[s].apB1;
+        for (int k = 0; k < kLines; ++k)
+        {
+            const float y = b0 * (cur[k] - z2[s + 1][k]) + b1 * (z1[s][k] - z1[s + 1][k]) + z2[s][k];
+            z2[s][k] = z1[s][k];
+            z1[s][k] = cur[k];
+            cur[k] = y;
+        }
+    }
+    for (int k = 0; k < kLines; ++k)
+    {
+        z2[kStages][k] = z1[kStages][k];
+        z1[kStages][k] = cur[k];
+        x[k] = cur[k];
+    }
+}
+
+inline void flangeDSP::RandomSteps::next(float (&values)[kLines]) noexcept
+{
+    std::uint32_t v = state;
+    for (int j = 1; j <= kLines; ++j)
+    {
+        v = (v + 12345u) * 1103515245u;
+        values[kLines - j] = static_cast<float>(static_cast<std::int32_t>(v)) * 4.656613e-10f;
+    }
+    state = v;
+}
