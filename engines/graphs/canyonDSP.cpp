@@ -148,9 +148,9 @@ void canyonDSP::instanceClear()
     {
         lineFade[k].clear();
         lineOut[k] = 0.0f;
-        filters[k].clear();
         lineRing[k].clear();
     }
+    filters.clear();
     outFilter[0].clear();
     outFilter[1].clear();
     preRing.clear();
@@ -266,10 +266,11 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             cache.high = CrossoverCoeffs::fromK(1.0f / std::tan(piC * highCut));
         }
 
-        float mixed[kLines];
+        alignas(32) float fed[kLines];
+        alignas(32) float mixed[kLines];
         for (int k = 0; k < kLines; ++k)
-            mixed[k] =
-                filters[k].process(decay * lineOut[k], cache.low, cache.high, cache.lowGain, cache.highGain);
+            fed[k] = decay * lineOut[k];
+        filters.process(fed, mixed, cache.low, cache.high, cache.lowGain, cache.highGain);
         orvani::blocks::Hadamard8::mix(mixed);
         for (int k = 0; k < kLines; ++k)
         {

@@ -210,6 +210,69 @@ struct Filterbank3
         return highGain * top + middle.process(rest, low) + lowGain * bottom.process(rest, low);
     }
 };
+
+// Eight FB3 side by side, one per line, with their states laid out lane by lane so that the
+// compiler runs the lines together in vector registers. Lane k computes exactly what a
+// Filterbank3 computes, with the same operations in the same order.
+struct Filterbank3Lanes
+{
+    static constexpr int kLanes = 8;
+    using Lanes = float[kLanes];
+
+    struct ThirdOrder
+    {
+        alignas(32) Lanes xPrev{}, yPrev{}, s1{}, s2{};
+    };
+    ThirdOrder lowOfHigh, highOfHigh, middle, bottom;
+    alignas(32) Lanes apX1{}, apX2{}, apY1{}, apY2{};
+
+    void clear() noexcept { *this = Filterbank3Lanes{}; }
+
+    void process(const Lanes& in, Lanes& out, const blocks::CrossoverCoeffs& lo,
+                 const blocks::CrossoverCoeffs& hi, float lowGain, float highGain) noexcept
+    {
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const float x = in[k];
+            // LP3 and HP3 at the high corner.
+            const float rest = lowpass3(lowOfHigh, k, x, hi);
+            const float upper = highpass3(highOfHigh, k, x, hi);
+            // The allpass at the low corner, direct form I.
+            const float top = lo.apB0 * (upper - apY2[k]) + lo.apB1 * (apX1[k] - apY1[k]) + apX2[k];
+            apX2[k] = apX1[k];
+            apX1[k] = upper;
+            apY2[k] = apY1[k];
+            apY1[k] = top;
+            const float mid = highpass3(middle, k, rest, lo);
+            const float low = lowpass3(bottom, k, rest, lo);
+            out[k] = highGain * top + mid + lowGain * low;
+        }
+    }
+
+private:
+    static float lowpass3(ThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
+    {
+        const float y1 = (x + st.xPrev[k] - c.firstB * st.yPrev[k]) * c.firstInv;
+        st.xPrev[k] = x;
+        st.yPrev[k] = y1;
+        const float s = y1 - (c.bw.a1 * st.s1[k] + c.bw.a2 * st.s2[k]) * c.bw.invA0;
+        const float y = (s + 2.0f * st.s1[k] + st.s2[k]) * c.bw.invA0;
+        st.s2[k] = st.s1[k];
+        st.s1[k] = s;
+        return y;
+    }
+    static float highpass3(ThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
+    {
+        const float y1 = (c.K * x - c.K * st.xPrev[k] - c.firstB * st.yPrev[k]) * c.firstInv;
+        st.xPrev[k] = x;
+        st.yPrev[k] = y1;
+        const float s = y1 - (c.bw.a1 * st.s1[k] + c.bw.a2 * st.s2[k]) * c.bw.invA0;
+        const float y = c.bw.K2 * (s - 2.0f * st.s1[k] + st.s2[k]) * c.bw.invA0;
+        st.s2[k] = st.s1[k];
+        st.s1[k] = s;
+        return y;
+    }
+};
 } // namespace orvani::canyon
 
 class canyonDSP final : public dspFaust
@@ -310,7 +373,7 @@ private:
     float envelope = 0.0f;
     orvani::canyon::CrossFadeDelay lineFade[kLines];
     float lineOut[kLines] = {};
-    orvani::canyon::Filterbank3 filters[kLines];
+    orvani::canyon::Filterbank3Lanes filters;
     orvani::blocks::Lp22 outFilter[2];
     Cache cache{};
 

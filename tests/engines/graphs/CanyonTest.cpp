@@ -570,3 +570,29 @@ TEST(CanyonGraph, RatesAboveTheTopComputeAt192kHz)
     EXPECT_EQ(c.graph->lineLength(0), 4096.0f); // 6 m at 192 kHz
     EXPECT_EQ(c.graph->detectorWindow(), 86400u);
 }
+
+TEST(CanyonFilterbank, EightLanesComputeWhatEachFilterbankComputes)
+{
+    // The graph runs its eight line filters side by side; each lane must match the filterbank
+    // built from the shared sections, bit for bit, also while the corners and gains move.
+    using orvani::blocks::CrossoverCoeffs;
+    orvani::canyon::Filterbank3Lanes lanes;
+    Filterbank3 reference[8];
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    const float piC = 3.14159265358979f / 48000.0f;
+    for (int n = 0; n < 4000; ++n)
+    {
+        const float lowCut = 50.0f + 0.1f * static_cast<float>(n % 400);
+        const float highCut = 7000.0f - static_cast<float>(n % 1000);
+        const auto low = CrossoverCoeffs::fromK(1.0f / std::tan(piC * lowCut));
+        const auto high = CrossoverCoeffs::fromK(1.0f / std::tan(piC * highCut));
+        const float lowGain = 0.5f + 0.0001f * static_cast<float>(n), highGain = 0.7f;
+        alignas(32) float in[8], out[8];
+        for (auto& x : in)
+            x = sample(rng);
+        lanes.process(in, out, low, high, lowGain, highGain);
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(out[k], reference[k].process(in[k], low, high, lowGain, highGain)) << n << " " << k;
+    }
+}
