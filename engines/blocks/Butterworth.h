@@ -14,7 +14,10 @@ struct Bw2Coeffs
 {
     float K = 1.0f, K2 = 1.0f, a1 = 0.0f, a2 = 0.0f, invA0 = 1.0f;
 
-    static Bw2Coeffs make(float fc, float q, float c) noexcept { return fromK(1.0f / std::tan(kPi * fc * c), q); }
+    static Bw2Coeffs make(float fc, float q, float c) noexcept
+    {
+        return fromK(1.0f / std::tan(kPi * fc * c), q);
+    }
     static Bw2Coeffs fromK(float K, float q) noexcept
     {
         Bw2Coeffs k;
@@ -49,12 +52,34 @@ struct Bw2
         s1 = s;
         return y;
     }
+
+    // The state after count samples of zero input, for a section whose output nobody uses. The
+    // silent recursion ends at rest or on a short cycle of subnormal values (a fixed point near
+    // 1e-43 at 500 Hz and 48 kHz); on a cycle of period p the state moves count mod p steps, which
+    // leaves it exactly where stepping every sample would, without the subnormal arithmetic.
+    void advanceSilent(int count, const Bw2Coeffs& k) noexcept
+    {
+        constexpr int kLongestCycle = 16;
+        Bw2 probe = *this;
+        int steps = count;
+        for (int period = 1; period <= kLongestCycle; ++period)
+        {
+            probe.lowpass(0.0f, k);
+            if (probe.s1 == s1 && probe.s2 == s2)
+            {
+                steps = count % period;
+                break;
+            }
+        }
+        for (int i = 0; i < steps; ++i)
+            lowpass(0.0f, k);
+    }
 };
 
 struct Lp22Coeffs
 {
     float K = 1.0f;
-    float firstB = 0.0f; // 1 - K
+    float firstB = 0.0f;   // 1 - K
     float firstInv = 1.0f; // 1 / (1 + K)
     Bw2Coeffs sections[4];
 

@@ -308,7 +308,17 @@ template <bool Settled>
 void shifterDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                      const Block& k) noexcept
 {
-    const float pole = fSmPole, step = fRampStep;
+    const float pole = fSmPole, step = fRampStep, sr = fSR, maxTap = fMaxTap;
+    // Hot state in locals: the memories are floats too, so state kept in members would be reloaded
+    // after every memory write.
+    int write = fWrite;
+    Ramp bypassRamp = fRampBypass;
+    Transposer shiftLeft = fShiftLeft, shiftRight = fShiftRight;
+    float delayPrev = fDelayPrev;
+    Lp22 filterL = fOutputFilter[0], filterR = fOutputFilter[1];
+    const Lp22Coeffs lp22 = fLp22;
+    const Lagrange5 settledLeft = k.delayLeft, settledRight = k.delayRight;
+    const float leftRatio = k.leftRatio, rightRatio = k.rightRatio;
     Lagrange5 delayLeft, delayRight;
     Controls s{};
     if constexpr (Settled)
@@ -316,7 +326,7 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
 
     for (int i = 0; i < count; ++i)
     {
-        const int w = fWrite;
+        const int w = write;
         const float xL = inL[i], xR = inR[i];
 
         if constexpr (!Settled)
@@ -326,8 +336,8 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
             s.feedback = fSmFeedback.step(k.kFeedback, pole);
             s.fbXtalk = fSmFBXtalk.step(k.kFBXtalk, pole);
         }
-        const float N = fRampBypass.step(k.bypass, step);
-        const float feedback = k.fbToggle * (s.feedback + s.fbXtalk) * fDelayPrev;
+        const float N = bypassRamp.step(k.bypass, step);
+        const float feedback = k.fbToggle * (s.feedback + s.fbXtalk) * delayPrev;
 
         const float uR = (1.0f - N) * xR;
         fShiftMemR.write(w, uR);
@@ -349,31 +359,31 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
         float I;
         if constexpr (Settled)
         {
-            const float left = k.delayLeft.read(fDelayMemL, w);
-            I = s.xtalkHaas == 0.0f ? left : left + s.xtalkHaas * k.delayRight.read(fDelayMemR, w);
+            const float left = settledLeft.read(fDelayMemL, w);
+            I = s.xtalkHaas == 0.0f ? left : left + s.xtalkHaas * settledRight.read(fDelayMemR, w);
         }
         else
         {
-            const float right = delayRight.readAt(fDelayMemR, w, s.haas * fSR * s.rDelay, fMaxTap);
-            I = delayLeft.readAt(fDelayMemL, w, s.lDelay * fSR * s.haas, fMaxTap) + s.xtalkHaas * right;
+            const float right = delayRight.readAt(fDelayMemR, w, s.haas * sr * s.rDelay, maxTap);
+            I = delayLeft.readAt(fDelayMemL, w, s.lDelay * sr * s.haas, maxTap) + s.xtalkHaas * right;
         }
-        fDelayPrev = I;
+        delayPrev = I;
 
         // Shift signal: the left input shifted plus the cross-talk share of the right shifted.
         float S;
         if constexpr (Settled)
         {
-            const float left = fShiftLeft.step(fShiftMemL, w, k.leftRatio);
-            fShiftRight.advance(k.rightRatio);
-            S = s.xtalkShift == 0.0f ? left : left + s.xtalkShift * fShiftRight.read(fShiftMemR, w);
+            const float left = shiftLeft.step(fShiftMemL, w, leftRatio);
+            shiftRight.advance(rightRatio);
+            S = s.xtalkShift == 0.0f ? left : left + s.xtalkShift * shiftRight.read(fShiftMemR, w);
         }
         else
         {
             s.rShift = fSmRShift.step(k.kRShift, pole);
             s.lShift = fSmLShift.step(k.kLShift, pole);
             s.xtalkShift = fSmXTalkShift.step(k.kXTalkShift, pole);
-            const float left = fShiftLeft.step(fShiftMemL, w, semitonesToRatio(s.lShift));
-            S = left + s.xtalkShift * fShiftRight.step(fShiftMemR, w, semitonesToRatio(s.rShift));
+            const float left = shiftLeft.step(fShiftMemL, w, semitonesToRatio(s.lShift));
+            S = left + s.xtalkShift * shiftRight.step(fShiftMemR, w, semitonesToRatio(s.rShift));
         }
 
         if constexpr (!Settled)
@@ -397,11 +407,19 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
         const float mid = (A + B) * (1.0f - 0.5f * s.width);
         const float side = 0.5f * s.width * (A - B);
         const float wetL = mid + side, wetR = mid - side;
-        const float yL = fOutputFilter[0].process(kMinus4dB * (s.mix * wetL + (1.0f - s.mix) * uL), fLp22);
-        const float yR = fOutputFilter[1].process(kMinus4dB * (s.mix * wetR + (1.0f - s.mix) * uR), fLp22);
+        const float yL = filterL.process(kMinus4dB * (s.mix * wetL + (1.0f - s.mix) * uL), lp22);
+        const float yR = filterR.process(kMinus4dB * (s.mix * wetR + (1.0f - s.mix) * uR), lp22);
         outL[i] = (1.0f - N) * yL + N * xL;
         outR[i] = (1.0f - N) * yR + N * xR;
 
-        fWrite = (w + 1) & kWriteMask;
+        write = (w + 1) & kWriteMask;
     }
+
+    fWrite = write;
+    fRampBypass = bypassRamp;
+    fShiftLeft = shiftLeft;
+    fShiftRight = shiftRight;
+    fDelayPrev = delayPrev;
+    fOutputFilter[0] = filterL;
+    fOutputFilter[1] = filterR;
 }

@@ -301,35 +301,37 @@ void singularityDSP::instanceResetUserInterface()
 
 void singularityDSP::instanceClear()
 {
-    fWrite = 0;
-    fFirst.clear();
-    for (Ramp* r :
-         {&fRampBypass, &fRampMetaFlange, &fRampLowPass, &fRampHighPass, &fRampMondoMod, &fRampMicroPitch})
+    fHot.fWrite = 0;
+    fHot.fFirst.clear();
+    for (Ramp* r : {&fHot.fRampBypass, &fHot.fRampMetaFlange, &fHot.fRampLowPass, &fHot.fRampHighPass,
+                    &fHot.fRampMondoMod, &fHot.fRampMicroPitch})
         r->clear();
-    fEnvelope = 0.0f;
-    for (Smoother* s : {&fSmLowPassCutoff, &fSmHighPassCutoff, &fSmPulseSpeed, &fSmStereo, &fSmDepth,
-                        &fSmPulseMix, &fSmOrbitSpeed, &fSmFMDepth, &fSmAMDepth, &fSmOrbitMix, &fSmHaas,
-                        &fSmLDelay, &fSmRDelay, &fSmShiftMix, &fSmDetune, &fSmMix})
+    fHot.fEnvelope = 0.0f;
+    for (Smoother* s : {&fHot.fSmLowPassCutoff, &fHot.fSmHighPassCutoff, &fHot.fSmPulseSpeed, &fHot.fSmStereo,
+                        &fHot.fSmDepth, &fHot.fSmPulseMix, &fHot.fSmOrbitSpeed, &fHot.fSmFMDepth,
+                        &fHot.fSmAMDepth, &fHot.fSmOrbitMix, &fHot.fSmHaas, &fHot.fSmLDelay, &fHot.fSmRDelay,
+                        &fHot.fSmShiftMix, &fHot.fSmDetune, &fHot.fSmMix})
         s->clear();
-    for (Phasor* p : {&fPhaseL, &fPhaseR, &fPhaseFM, &fPhaseAM, &fPhase1, &fPhase2})
+    for (Phasor* p :
+         {&fHot.fPhaseL, &fHot.fPhaseR, &fHot.fPhaseFM, &fHot.fPhaseAM, &fHot.fPhase1, &fHot.fPhase2})
         p->clear();
-    fModTransposer.clear();
-    fUpTransposer.clear();
-    fDownTransposer.clear();
+    fHot.fModTransposer.clear();
+    fHot.fUpTransposer.clear();
+    fHot.fDownTransposer.clear();
     for (int ch = 0; ch < 2; ++ch)
     {
-        fFlangerPrev[ch] = fOneSamplePrev[ch] = 0.0f;
-        fOneSampleBuffer[ch][0] = fOneSampleBuffer[ch][1] = 0.0f;
-        fFlangerLoop[ch].lowpass.clear();
-        fFlangerLoop[ch].highpass.clear();
-        fOneSampleLoop[ch].lowpass.clear();
-        fOneSampleLoop[ch].highpass.clear();
+        fHot.fFlangerPrev[ch] = fHot.fOneSamplePrev[ch] = 0.0f;
+        fHot.fOneSampleBuffer[ch][0] = fHot.fOneSampleBuffer[ch][1] = 0.0f;
+        fHot.fFlangerLoop[ch].lowpass.clear();
+        fHot.fFlangerLoop[ch].highpass.clear();
+        fHot.fOneSampleLoop[ch].lowpass.clear();
+        fHot.fOneSampleLoop[ch].highpass.clear();
         fDirect[ch].clear();
         fFlanger[ch].clear();
         fModulation[ch].clear();
         fMicro[ch].clear();
     }
-    for (float& g : fOrbitGain)
+    for (float& g : fHot.fOrbitGain)
         g = 0.0f;
 }
 
@@ -390,147 +392,184 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     k.fmRange = fFMRange / 24.0f;
     k.rotation = fRotation / 360.0f;
     k.dryGain = 1.0f - fWet;
-    k.levelModulationOff = fSmAMDepth.y == 0.0f && k.kAMDepth == 0.0f;
-    fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
+    k.levelModulationOff = fHot.fSmAMDepth.y == 0.0f && k.kAMDepth == 0.0f;
+    fHot.fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
 
     const float pole = fSmPole;
-    const bool isSettled = settled(fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
-                           settled(fSmHighPassCutoff, k.kHighPassCutoff, pole) &&
-                           settled(fSmStereo, k.kStereo, pole) && settled(fSmDepth, k.kDepth, pole) &&
-                           settled(fSmHaas, k.kHaas, pole) && settled(fSmLDelay, k.kLDelay, pole) &&
-                           settled(fSmRDelay, k.kRDelay, pole) && settled(fSmShiftMix, k.kShiftMix, pole) &&
-                           settled(fSmDetune, k.kDetune, pole) &&
-                           k.envPole * fEnvelope + k.envInput == fEnvelope;
+    const bool isSettled =
+        settled(fHot.fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
+        settled(fHot.fSmHighPassCutoff, k.kHighPassCutoff, pole) &&
+        settled(fHot.fSmStereo, k.kStereo, pole) && settled(fHot.fSmDepth, k.kDepth, pole) &&
+        settled(fHot.fSmHaas, k.kHaas, pole) && settled(fHot.fSmLDelay, k.kLDelay, pole) &&
+        settled(fHot.fSmRDelay, k.kRDelay, pole) && settled(fHot.fSmShiftMix, k.kShiftMix, pole) &&
+        settled(fHot.fSmDetune, k.kDetune, pole) && k.envPole * fHot.fEnvelope + k.envInput == fHot.fEnvelope;
+
+    // Both loop filters fully switched out with steady corners: each receives exactly zero and its
+    // output is weighted by zero, so only its state moves, on its own.
+    const bool filtersOut = fHot.fRampLowPass.r == 1.0f && k.lpTarget == 1.0f &&
+                            fHot.fRampHighPass.r == 1.0f && k.hpTarget == 1.0f &&
+                            settled(fHot.fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
+                            settled(fHot.fSmHighPassCutoff, k.kHighPassCutoff, pole);
+    if (filtersOut)
+    {
+        const Bw2Coeffs lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fHot.fSmLowPassCutoff.y), kSqrt2);
+        const Bw2Coeffs hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fHot.fSmHighPassCutoff.y), kSqrt2);
+        for (LoopFilterState* f :
+             {&fHot.fFlangerLoop[0], &fHot.fFlangerLoop[1], &fHot.fOneSampleLoop[0], &fHot.fOneSampleLoop[1]})
+        {
+            f->lowpass.advanceSilent(count, lpK);
+            f->highpass.advanceSilent(count, hpK);
+        }
+    }
 
     if (isSettled)
     {
-        k.lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmLowPassCutoff.y), kSqrt2);
-        k.hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmHighPassCutoff.y), kSqrt2);
-        k.fb = (k.ff1 + fEnvelope * k.ffSpan) * 0.01f;
-        k.depthDelay = (k.singularDelay * fEnvelope + k.flangeDelay) * fSmDepth.y;
-        k.stereo = fSmStereo.y;
+        k.lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fHot.fSmLowPassCutoff.y), kSqrt2);
+        k.hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fHot.fSmHighPassCutoff.y), kSqrt2);
+        k.fb = (k.ff1 + fHot.fEnvelope * k.ffSpan) * 0.01f;
+        k.depthDelay = (k.singularDelay * fHot.fEnvelope + k.flangeDelay) * fHot.fSmDepth.y;
+        k.stereo = fHot.fSmStereo.y;
         k.phi0L = 0.5f + k.stereo / 720.0f;
         k.phi0R = 0.5f - k.stereo / 720.0f;
-        const float h = fSmHaas.y;
-        k.microLeft.prepare(fSmLDelay.y * fSR * h, fMaxTap);
-        k.microAlt.prepare(fSmRDelay.y * fSR * h, fMaxTap);
-        k.upRatio = semitonesToRatio(fSmDetune.y);
-        k.downRatio = semitonesToRatio(-fSmDetune.y);
-        k.shiftMix = fSmShiftMix.y;
-        run<true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+        const float h = fHot.fSmHaas.y;
+        k.microLeft.prepare(fHot.fSmLDelay.y * fSR * h, fMaxTap);
+        k.microAlt.prepare(fHot.fSmRDelay.y * fSR * h, fMaxTap);
+        k.upRatio = semitonesToRatio(fHot.fSmDetune.y);
+        k.downRatio = semitonesToRatio(-fHot.fSmDetune.y);
+        k.shiftMix = fHot.fSmShiftMix.y;
+        if (filtersOut)
+            run<true, true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+        else
+            run<true, false>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
     }
     else
     {
-        run<false>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+        if (filtersOut)
+            run<false, true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
+        else
+            run<false, false>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
     }
 }
 
-template <bool Settled>
+template <bool Settled, bool FiltersOut>
 void singularityDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                          const SettledBlock& k) noexcept
 {
-    const float pole = fSmPole, step = fRampStep, c = fC;
+    const float pole = fSmPole, step = fRampStep, c = fC, sr = fSR, maxTap = fMaxTap,
+                msToSamples = fMsToSamples;
+    const int oneSampleDelay = fOneSampleDelay;
+    Hot h = fHot;
+    const Lagrange5 settledLeft = k.microLeft, settledAlt = k.microAlt;
     const float* in[2] = {inL, inR};
     float* out[2] = {outL, outR};
     Lagrange5 flangerTap[2], microLeft, microAlt;
 
     for (int i = 0; i < count; ++i)
     {
-        const int w = fWrite;
-        const bool first = fFirst.step();
+        const int w = h.fWrite;
+        const bool first = h.fFirst.step();
         const float x[2] = {in[0][i], in[1][i]};
 
         // Ramps and the singularity envelope.
-        const float b = fRampBypass.step(k.bypass, step);
-        const float mf = fRampMetaFlange.step(k.mfTarget, step);
-        fEnvelope = k.envPole * fEnvelope + k.envInput;
-        const float s = fEnvelope;
+        const float b = h.fRampBypass.step(k.bypass, step);
+        const float mf = h.fRampMetaFlange.step(k.mfTarget, step);
+        h.fEnvelope = k.envPole * h.fEnvelope + k.envInput;
+        const float s = h.fEnvelope;
         const float fb = Settled ? k.fb : (k.ff1 + s * k.ffSpan) * 0.01f;
 
         // Loop filter coefficients, shared by the four uses of this sample.
-        const float lp = fRampLowPass.step(k.lpTarget, step);
-        const float hp = fRampHighPass.step(k.hpTarget, step);
+        float lp = 1.0f, hp = 1.0f;
         Bw2Coeffs lpK, hpK;
-        if constexpr (Settled)
+        if constexpr (!FiltersOut)
         {
-            lpK = k.lpK;
-            hpK = k.hpK;
+            lp = h.fRampLowPass.step(k.lpTarget, step);
+            hp = h.fRampHighPass.step(k.hpTarget, step);
+            if constexpr (Settled)
+            {
+                lpK = k.lpK;
+                hpK = k.hpK;
+            }
+            else
+            {
+                lpK = Bw2Coeffs::fromK(
+                    1.0f / std::tan(fPiC * h.fSmLowPassCutoff.step(k.kLowPassCutoff, pole)), kSqrt2);
+                hpK = Bw2Coeffs::fromK(
+                    1.0f / std::tan(fPiC * h.fSmHighPassCutoff.step(k.kHighPassCutoff, pole)), kSqrt2);
+            }
         }
-        else
+        const auto loop = [&](float z, LoopFilterState& f) noexcept
         {
-            lpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmLowPassCutoff.step(k.kLowPassCutoff, pole)),
-                                   kSqrt2);
-            hpK = Bw2Coeffs::fromK(1.0f / std::tan(fPiC * fSmHighPassCutoff.step(k.kHighPassCutoff, pole)),
-                                   kSqrt2);
-        }
+            if constexpr (FiltersOut)
+                return z;
+            else
+                return loopFilter(z, f.lowpass, f.highpass, lpK, hpK, lp, hp);
+        };
 
         // Flanger oscillators half the stereo spread apart, and their delays.
-        const float inc = fSmPulseSpeed.step(k.kPulseSpeed, pole) * c;
-        const float st = Settled ? k.stereo : fSmStereo.step(k.kStereo, pole);
-        const float phL = fPhaseL.step(inc, first, Settled ? k.phi0L : 0.5f + st / 720.0f);
-        const float phR = fPhaseR.step(inc, first, Settled ? k.phi0R : 0.5f - st / 720.0f);
+        const float inc = h.fSmPulseSpeed.step(k.kPulseSpeed, pole) * c;
+        const float st = Settled ? k.stereo : h.fSmStereo.step(k.kStereo, pole);
+        const float phL = h.fPhaseL.step(inc, first, Settled ? k.phi0L : 0.5f + st / 720.0f);
+        const float phR = h.fPhaseR.step(inc, first, Settled ? k.phi0R : 0.5f - st / 720.0f);
         const float o[2] = {std::sin(kTwoPi * phL - st * kPiOver360),
                             std::sin(kTwoPi * phR + st * kPiOver360)};
         const float d0 =
-            Settled ? k.depthDelay : (k.singularDelay * s + k.flangeDelay) * fSmDepth.step(k.kDepth, pole);
-        const float pm = fSmPulseMix.step(k.kPulseMix, pole);
+            Settled ? k.depthDelay : (k.singularDelay * s + k.flangeDelay) * h.fSmDepth.step(k.kDepth, pole);
+        const float pm = h.fSmPulseMix.step(k.kPulseMix, pole);
 
         float m[2];
         for (int ch = 0; ch < 2; ++ch)
         {
             const float u = x[ch] * (1.0f - b) * (1.0f - mf);
             fDirect[ch].write(w, u);
-            const float a = fDirectTap.read(fDirect[ch], w);
+            const float a = h.fDirectTap.read(fDirect[ch], w);
 
-            float* buffer = fOneSampleBuffer[ch];
-            buffer[w & 1] = fb * fOneSamplePrev[ch] + u;
-            const float y1 = loopFilter(buffer[(w - fOneSampleDelay) & 1], fOneSampleLoop[ch].lowpass,
-                                        fOneSampleLoop[ch].highpass, lpK, hpK, lp, hp);
+            float* buffer = h.fOneSampleBuffer[ch];
+            buffer[w & 1] = fb * h.fOneSamplePrev[ch] + u;
+            const float y1 = loop(buffer[(w - oneSampleDelay) & 1], h.fOneSampleLoop[ch]);
 
-            fFlanger[ch].write(w, fb * fFlangerPrev[ch] + u);
-            const float t =
-                flangerTap[ch].readAt(fFlanger[ch], w, (1.0f + o[ch]) * d0 * fMsToSamples, fMaxTap);
-            const float y =
-                loopFilter(t, fFlangerLoop[ch].lowpass, fFlangerLoop[ch].highpass, lpK, hpK, lp, hp);
-            fFlangerPrev[ch] = y;
-            fOneSamplePrev[ch] = y1;
+            fFlanger[ch].write(w, fb * h.fFlangerPrev[ch] + u);
+            const float t = flangerTap[ch].readAt(fFlanger[ch], w, (1.0f + o[ch]) * d0 * msToSamples, maxTap);
+            const float y = loop(t, h.fFlangerLoop[ch]);
+            h.fFlangerPrev[ch] = y;
+            h.fOneSamplePrev[ch] = y1;
 
             m[ch] = (1.0f - mf) * ((1.0f - pm) * a + pm * k.triChorusScale * (k.triChorus * y1 + y)) +
                     mf * (1.0f - b) * x[ch];
         }
 
         // Modulation stage: one transposer position for both channels.
-        const float md = fRampMondoMod.step(k.mdTarget, step);
+        const float md = h.fRampMondoMod.step(k.mdTarget, step);
         fModulation[0].write(w, (1.0f - md) * m[0]);
         fModulation[1].write(w, (1.0f - md) * m[1]);
-        const float oinc = fSmOrbitSpeed.step(k.kOrbitSpeed, pole) * c;
-        const float phFM = fPhaseFM.step(oinc, first, k.phi0FM);
-        const float phAM = fPhaseAM.step(oinc, first, k.phi0AM);
-        const float ph1 = fPhase1.step(oinc, first, 0.0f);
-        const float ph2 = fPhase2.step(oinc, first, 1.0f);
-        const float fd = fSmFMDepth.step(k.kFMDepth, pole);
+        const float oinc = h.fSmOrbitSpeed.step(k.kOrbitSpeed, pole) * c;
+        const float phFM = h.fPhaseFM.step(oinc, first, k.phi0FM);
+        const float phAM = h.fPhaseAM.step(oinc, first, k.phi0AM);
+        const float ph1 = h.fPhase1.step(oinc, first, 0.0f);
+        const float ph2 = h.fPhase2.step(oinc, first, 1.0f);
+        const float fd = h.fSmFMDepth.step(k.kFMDepth, pole);
         const float rho = std::exp2(k.fmRange * ((std::sin(kTwoPi * phFM - k.offsetFM) + 1.0f) * fd + 1.0f));
-        fModTransposer.advance(rho);
-        const float tr[2] = {fModTransposer.read(fModulation[0], w), fModTransposer.read(fModulation[1], w)};
-        const float ad = fSmAMDepth.step(k.kAMDepth, pole);
+        h.fModTransposer.advance(rho);
+        const float tr[2] = {h.fModTransposer.read(fModulation[0], w),
+                             h.fModTransposer.read(fModulation[1], w)};
+        const float ad = h.fSmAMDepth.step(k.kAMDepth, pole);
         const float gAM =
             k.levelModulationOff ? 1.0f : (std::sin(kTwoPi * phAM - k.offsetAM) + 1.0f) * ad + 1.0f;
         const float M[2] = {tr[0] + 0.5f * gAM * (1.0f - md) * m[0], tr[1] + 0.5f * gAM * (1.0f - md) * m[1]};
 
         const float t1 = (std::sin(kTwoPi * ph1 + kPi) + 1.0f) * k.rotation;
         const float t2 = (std::sin(kTwoPi * ph2 - kPi) + 1.0f) * k.rotation;
-        fOrbitGain[0] = 0.9999f * fOrbitGain[0] + 0.0001f * orbitPan(t1 + 1.5f);
-        fOrbitGain[1] = 0.9999f * fOrbitGain[1] + 0.0001f * orbitPan(t2 + 1.5f);
-        fOrbitGain[2] = 0.9999f * fOrbitGain[2] + 0.0001f * orbitPan(t1 + 1.0f);
-        fOrbitGain[3] = 0.9999f * fOrbitGain[3] + 0.0001f * orbitPan(t2 + 1.0f);
-        const float gA = fOrbitGain[0], gB = fOrbitGain[1], gC = fOrbitGain[2], gD = fOrbitGain[3];
-        const float om = fSmOrbitMix.step(k.kOrbitMix, pole);
+        h.fOrbitGain[0] = 0.9999f * h.fOrbitGain[0] + 0.0001f * orbitPan(t1 + 1.5f);
+        h.fOrbitGain[1] = 0.9999f * h.fOrbitGain[1] + 0.0001f * orbitPan(t2 + 1.5f);
+        h.fOrbitGain[2] = 0.9999f * h.fOrbitGain[2] + 0.0001f * orbitPan(t1 + 1.0f);
+        h.fOrbitGain[3] = 0.9999f * h.fOrbitGain[3] + 0.0001f * orbitPan(t2 + 1.0f);
+        const float gA = h.fOrbitGain[0], gB = h.fOrbitGain[1], gC = h.fOrbitGain[2], gD = h.fOrbitGain[3];
+        const float om = h.fSmOrbitMix.step(k.kOrbitMix, pole);
         const float n[2] = {
             (1.0f - md) * (om * (M[1] * gA + M[0] * gB) + (1.0f - om) * (1.0f - md) * m[0]) + md * m[0],
             (1.0f - md) * (om * (M[0] * gD + M[1] * gC) + (1.0f - om) * (1.0f - md) * m[1]) + md * m[1]};
 
         // Micro pitch stage: left delayed, right shifted.
-        const float mp = fRampMicroPitch.step(k.mpTarget, step);
+        const float mp = h.fRampMicroPitch.step(k.mpTarget, step);
         fMicro[0].write(w, (1.0f - mp) * n[0]);
         fMicro[1].write(w, (1.0f - mp) * n[1]);
         float sx, up, down;
@@ -538,33 +577,35 @@ void singularityDSP::run(int count, const float* inL, const float* inR, float* o
         if constexpr (Settled)
         {
             sx = k.shiftMix;
-            left = k.microLeft.read(fMicro[0], w);
-            alt = sx == 0.0f ? 0.0f : k.microAlt.read(fMicro[0], w);
-            fUpTransposer.advance(k.upRatio);
-            fDownTransposer.advance(k.downRatio);
-            up = fUpTransposer.read(fMicro[1], w);
-            down = sx == 0.0f ? 0.0f : fDownTransposer.read(fMicro[1], w);
+            left = settledLeft.read(fMicro[0], w);
+            alt = sx == 0.0f ? 0.0f : settledAlt.read(fMicro[0], w);
+            h.fUpTransposer.advance(k.upRatio);
+            h.fDownTransposer.advance(k.downRatio);
+            up = h.fUpTransposer.read(fMicro[1], w);
+            down = sx == 0.0f ? 0.0f : h.fDownTransposer.read(fMicro[1], w);
         }
         else
         {
-            const float h = fSmHaas.step(k.kHaas, pole);
-            const float lD = fSmLDelay.step(k.kLDelay, pole);
-            const float rD = fSmRDelay.step(k.kRDelay, pole);
-            sx = fSmShiftMix.step(k.kShiftMix, pole);
-            const float v = fSmDetune.step(k.kDetune, pole);
-            alt = microAlt.readAt(fMicro[0], w, rD * fSR * h, fMaxTap);
-            left = microLeft.readAt(fMicro[0], w, lD * fSR * h, fMaxTap);
-            up = fUpTransposer.step(fMicro[1], w, semitonesToRatio(v));
-            down = fDownTransposer.step(fMicro[1], w, semitonesToRatio(-v));
+            const float haas = h.fSmHaas.step(k.kHaas, pole);
+            const float lD = h.fSmLDelay.step(k.kLDelay, pole);
+            const float rD = h.fSmRDelay.step(k.kRDelay, pole);
+            sx = h.fSmShiftMix.step(k.kShiftMix, pole);
+            const float v = h.fSmDetune.step(k.kDetune, pole);
+            alt = microAlt.readAt(fMicro[0], w, rD * sr * haas, maxTap);
+            left = microLeft.readAt(fMicro[0], w, lD * sr * haas, maxTap);
+            up = h.fUpTransposer.step(fMicro[1], w, semitonesToRatio(v));
+            down = h.fDownTransposer.step(fMicro[1], w, semitonesToRatio(-v));
         }
         const float q[2] = {(1.0f - mp) * (sx * alt + (1.0f - sx) * left) + mp * n[0],
                             (1.0f - mp) * ((1.0f - sx) * up + sx * down) + mp * n[1]};
 
         // Output level, the bypass share and the dry input while Wet is off.
-        const float G = fSmMix.step(k.kMix, pole);
+        const float G = h.fSmMix.step(k.kMix, pole);
         for (int ch = 0; ch < 2; ++ch)
             out[ch][i] = G * ((1.0f - b) * q[ch] + b * x[ch]) + k.dryGain * x[ch];
 
-        fWrite = (w + 1) & kWriteMask;
+        h.fWrite = (w + 1) & kWriteMask;
     }
+
+    fHot = h;
 }

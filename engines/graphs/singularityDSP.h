@@ -39,7 +39,7 @@ private:
     };
     struct SettledBlock;
 
-    template <bool Settled>
+    template <bool Settled, bool FiltersOut>
     void run(int count, const float* inL, const float* inR, float* outL, float* outR,
              const SettledBlock& k) noexcept;
 
@@ -65,22 +65,27 @@ private:
     float fRampStep = 0.0f, fPiC = 0.0f, fMsToSamples = 0.0f, fMaxTap = 0.0f;
     int fOneSampleDelay = 1;
 
-    // Signal state.
-    int fWrite = 0;
-    orvani::blocks::FirstSampleFlag fFirst;
-    orvani::blocks::Ramp fRampBypass, fRampMetaFlange, fRampLowPass, fRampHighPass, fRampMondoMod,
-        fRampMicroPitch;
-    float fEnvelope = 0.0f;
-    orvani::blocks::Smoother fSmLowPassCutoff, fSmHighPassCutoff, fSmPulseSpeed, fSmStereo, fSmDepth,
-        fSmPulseMix, fSmOrbitSpeed, fSmFMDepth, fSmAMDepth, fSmOrbitMix, fSmHaas, fSmLDelay, fSmRDelay,
-        fSmShiftMix, fSmDetune, fSmMix;
-    orvani::blocks::Phasor fPhaseL, fPhaseR, fPhaseFM, fPhaseAM, fPhase1, fPhase2;
-    orvani::blocks::Transposer fModTransposer, fUpTransposer, fDownTransposer;
-    float fOrbitGain[4] = {0, 0, 0, 0};
-    float fFlangerPrev[2] = {0, 0}, fOneSamplePrev[2] = {0, 0};
-    float fOneSampleBuffer[2][2] = {{0, 0}, {0, 0}};
-    LoopFilterState fFlangerLoop[2], fOneSampleLoop[2];
-    orvani::blocks::Lagrange5 fDirectTap;
+    // Signal state apart from the memories. compute works on a local copy: the memories are floats
+    // too, so state kept in members would be reloaded after every memory write.
+    struct Hot
+    {
+        int fWrite = 0;
+        orvani::blocks::FirstSampleFlag fFirst;
+        orvani::blocks::Ramp fRampBypass, fRampMetaFlange, fRampLowPass, fRampHighPass, fRampMondoMod,
+            fRampMicroPitch;
+        float fEnvelope = 0.0f;
+        orvani::blocks::Smoother fSmLowPassCutoff, fSmHighPassCutoff, fSmPulseSpeed, fSmStereo, fSmDepth,
+            fSmPulseMix, fSmOrbitSpeed, fSmFMDepth, fSmAMDepth, fSmOrbitMix, fSmHaas, fSmLDelay, fSmRDelay,
+            fSmShiftMix, fSmDetune, fSmMix;
+        orvani::blocks::Phasor fPhaseL, fPhaseR, fPhaseFM, fPhaseAM, fPhase1, fPhase2;
+        orvani::blocks::Transposer fModTransposer, fUpTransposer, fDownTransposer;
+        float fOrbitGain[4] = {0, 0, 0, 0};
+        float fFlangerPrev[2] = {0, 0}, fOneSamplePrev[2] = {0, 0};
+        float fOneSampleBuffer[2][2] = {{0, 0}, {0, 0}};
+        LoopFilterState fFlangerLoop[2], fOneSampleLoop[2];
+        orvani::blocks::Lagrange5 fDirectTap;
+    };
+    Hot fHot;
     orvani::blocks::Ring<32768> fDirect[2];
     orvani::blocks::Ring<131072> fFlanger[2];
     orvani::blocks::Ring<131072> fModulation[2];
