@@ -301,6 +301,8 @@ public:
     // What the last compute used: a line's length in samples and the detector window.
     float lineLength(int line) const noexcept { return lengths[line]; }
     std::uint32_t detectorWindow() const noexcept { return detector.windowLength(); }
+    // The gate weight of the last sample computed (1: the On set, toward 0: the Off set).
+    float gateWeight() const noexcept { return cache.weight; }
 
 private:
     // Every smoothed control, in one array so the smoothers step together.

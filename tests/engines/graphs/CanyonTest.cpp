@@ -596,3 +596,36 @@ TEST(CanyonFilterbank, EightLanesComputeWhatEachFilterbankComputes)
             ASSERT_EQ(out[k], reference[k].process(in[k], low, high, lowGain, highGain)) << n << " " << k;
     }
 }
+
+TEST(CanyonGate, HoldsTheOnSetFor045sAfterTheInputStops)
+{
+    // A square wave at 0.5 (-6 dB, above the knee) keeps the weight at exactly 1. Once the input
+    // stops, the held peak lasts the 21600-sample window after the 30 ms pre-delay, then the
+    // 12.5 ms detector falls through the knee (about 310 samples) to the floor (about 500).
+    Canyon c(48000);
+    c.set("Toggle", 1.0f);
+    const std::size_t loud = 60000; // past the two 0.5 s fades that bring the pre-delay in
+    std::vector<float> square(loud);
+    for (std::size_t n = 0; n < loud; ++n)
+        square[n] = (n % 2 == 0) ? 0.5f : -0.5f;
+    c.run(square, square);
+    EXPECT_EQ(c.graph->gateWeight(), 1.0f);
+
+    float zero = 0.0f, outL = 0.0f, outR = 0.0f;
+    float* ins[2] = {&zero, &zero};
+    float* outs[2] = {&outL, &outR};
+    long firstBelowOne = -1, firstOnFloor = -1;
+    for (long n = 0; n < 24000; ++n)
+    {
+        c.graph->compute(1, ins, outs);
+        const float weight = c.graph->gateWeight();
+        if (firstBelowOne < 0 && weight < 1.0f)
+            firstBelowOne = n;
+        if (firstOnFloor < 0 && weight <= 1.0001e-6f)
+            firstOnFloor = n;
+    }
+    EXPECT_GE(firstBelowOne, 1439 + 21600);
+    EXPECT_LE(firstBelowOne, 1440 + 21600 + 400);
+    EXPECT_GT(firstOnFloor, firstBelowOne + 100);
+    EXPECT_LE(firstOnFloor, 1440 + 21600 + 700);
+}
