@@ -157,7 +157,7 @@ void flangeDSP::instanceClear()
     {
         rings[k].clear();
         phasors[k].clear();
-        depth[k] = held[k] = randomOffset[k] = lineOut[k] = 0.0f;
+        depth[k] = held[k] = randomOffset[k] = lineOut[k] = delays[k] = 0.0f;
     }
     filterbanks.clear();
     randomSteps.clear();
@@ -280,6 +280,7 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             for (int k = 0; k < kLines; ++k)
             {
                 const float d = depth[k] * sineAmp * sine[k] + randomOffset[k] + lengths[k];
+                delays[k] = d;
                 const float i0 = Lagrange5::firstTap(d);
                 float h[6];
                 Lagrange5::weights(d - i0, h);

@@ -66,8 +66,10 @@ public:
     using dspFaust::compute;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
 
-    // For inspection: the length of line k used by the last block, and its output of the last sample.
+    // For inspection: the length of line k used by the last block, and its read delay and output of
+    // the last sample.
     float lineLength(int k) const noexcept { return lengths[k]; }
+    float lineDelay(int k) const noexcept { return delays[k]; }
     float lineOutput(int k) const noexcept { return lineOut[k]; }
     static float sineTableAt(int index) noexcept
     {
@@ -118,8 +120,9 @@ private:
     orvani::blocks::Smoother decaySmoothed, mixSmoothed;
     orvani::blocks::Lp22 lp22Left, lp22Right;
 
-    // Of the last block, for inspection.
+    // Of the last block and sample, for inspection.
     float lengths[kLines] = {};
+    float delays[kLines] = {};
 };
 
 inline void flangeDSP::Filterbanks::clear() noexcept

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -264,6 +265,118 @@ TEST(FlangeSineTable, OneCycleOverTheTable)
     EXPECT_NEAR(flangeDSP::sineTableAt(49152), -1.0f, 1e-6);
     for (int k = 0; k < flangeDSP::kSineSize; k += 997)
         ASSERT_NEAR(flangeDSP::sineTableAt(k), std::sin(2.0 * kPiD * k / 65536.0), 2e-6) << k;
+}
+
+// --- Modulation ---------------------------------------------------------------------------------
+
+namespace
+{
+// Runs sample by sample and records each line's delay minus its length.
+std::array<std::vector<float>, 8> offsets(Flange& f, int samples)
+{
+    std::array<std::vector<float>, 8> o;
+    float l = 0.0f, r = 0.0f, ol, orr;
+    for (int i = 0; i < samples; ++i)
+    {
+        f.run(&l, &r, &ol, &orr, 1);
+        for (int k = 0; k < 8; ++k)
+            o[static_cast<std::size_t>(k)].push_back(f.dsp->lineDelay(k) - f.dsp->lineLength(k));
+    }
+    return o;
+}
+
+constexpr float kRates[8] = {0.7f, 0.6f, 0.8f, 0.6f, 1.3f, 0.8f, 0.7f, 0.7f};
+} // namespace
+
+TEST(FlangeModulation, SineOffsetSpansTenSamplesPerSinLfoUnitAtEachLinesRate)
+{
+    constexpr int rate = 48000;
+    Flange f(rate);
+    f.moduleSettings();
+    f.set("RandomLFO", 0.0f);
+    f.set("SinLFO", 50.0f); // +-500 samples at full depth
+    f.set("GangDepth", 100.0f);
+    f.set("GangRate", 10.0f);
+    offsets(f, rate); // let the depth settle
+    const auto o = offsets(f, rate);
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto& v = o[static_cast<std::size_t>(k)];
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        EXPECT_NEAR(*hi, 500.0f, 0.5f) << "line " << k;
+        EXPECT_NEAR(*lo, -500.0f, 0.5f) << "line " << k;
+        std::vector<int> rising;
+        for (std::size_t i = 1; i < v.size(); ++i)
+            if (v[i - 1] < 0.0f && v[i] >= 0.0f)
+                rising.push_back(static_cast<int>(i));
+        ASSERT_GE(rising.size(), 3u) << "line " << k;
+        const double period = rate / (10.0 * kRates[k]);
+        for (std::size_t j = 1; j < rising.size(); ++j)
+            EXPECT_NEAR(rising[j] - rising[j - 1], period, 2.0) << "line " << k;
+    }
+}
+
+TEST(FlangeModulation, WithoutClickSmoothingEachLineJumpsToItsRandomValueOncePerCycle)
+{
+    constexpr int rate = 48000;
+    Flange f(rate);
+    f.moduleSettings();
+    f.set("SinLFO", 0.0f);
+    f.set("RandomLFO", 50.0f);
+    f.set("GangDepth", 100.0f);
+    f.set("GangRate", 10.0f);
+    f.set("SmoothClicks", 0.0f);
+    // The generator advances once per sample from the cleared state; follow it alongside.
+    flangeDSP::RandomSteps reference;
+    std::vector<std::array<float, 8>> values;
+    const int settle = rate / 2, span = rate;
+    for (int i = 0; i < settle + span; ++i)
+    {
+        float v[8];
+        reference.next(v);
+        values.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+    }
+    offsets(f, settle);
+    const auto o = offsets(f, span);
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto& v = o[static_cast<std::size_t>(k)];
+        int jumps = 0, lastJump = -1;
+        for (std::size_t i = 1; i < v.size(); ++i)
+        {
+            if (v[i] == v[i - 1])
+                continue;
+            ++jumps;
+            const float expected =
+                500.0f * values[static_cast<std::size_t>(settle) + i][static_cast<std::size_t>(k)];
+            EXPECT_NEAR(v[i], expected, 0.05f) << "line " << k << " sample " << i;
+            if (lastJump >= 0)
+            {
+                EXPECT_NEAR(static_cast<int>(i) - lastJump, rate / (10.0 * kRates[k]), 2.0) << "line " << k;
+            }
+            lastJump = static_cast<int>(i);
+        }
+        EXPECT_NEAR(jumps, 10.0 * kRates[k], 1.0) << "line " << k;
+    }
+}
+
+TEST(FlangeModulation, ClickSmoothingApproachesTheNewOffsetWithItsTimeConstant)
+{
+    constexpr int rate = 48000;
+    Flange f(rate);
+    f.moduleSettings(); // SmoothClicks 0.1 s
+    f.set("SinLFO", 0.0f);
+    f.set("GangDepth", 100.0f);
+    // Line 0 runs at 0.7 Hz: its first wrap comes after about 1.43 s, the next 1.43 s later.
+    const auto o = offsets(f, 2 * rate);
+    const auto& v = o[0];
+    std::size_t wrap = 0;
+    while (wrap < v.size() && v[wrap] == 0.0f)
+        ++wrap;
+    ASSERT_LT(wrap + 3 * 4800, v.size());
+    const float target = v[wrap + 3 * 4800] / (1.0f - std::exp(-3.0f)); // extrapolated from 3 time constants
+    EXPECT_NEAR(v[wrap + 4800] / target, 1.0f - std::exp(-1.0f), 0.01f);
+    EXPECT_NEAR(v[wrap + 480] / target, 1.0f - std::exp(-0.1f), 0.01f);
 }
 
 // --- Routing and bypass -------------------------------------------------------------------------
