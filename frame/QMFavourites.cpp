@@ -1,0 +1,191 @@
+// Favourites of QMPresetManager: a list of preset identities kept in "FavouritePresets.qm".
+
+#include "QMPresetManager.h"
+
+namespace
+{
+struct FavouritesOrder
+{
+    static int compareElements(const juce::String& a, const juce::String& b)
+    {
+        return QMPresetManager::compareFavourites(a, b);
+    }
+};
+
+void appendJsonString(juce::String& out, const juce::String& text)
+{
+    out << '"';
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        switch (c)
+        {
+        case '"':
+            out << "\\\"";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        case '\b':
+            out << "\\b";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\f':
+            out << "\\f";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        default:
+            if (c < 32)
+                out << "\\u" << juce::String::toHexString(static_cast<int>(c)).paddedLeft('0', 4);
+            else
+                out << juce::String::charToString(c);
+            break;
+        }
+    }
+    out << '"';
+}
+
+// The favourites file's layout: "[", one indented entry per line with commas between, "]" without a
+// final line end; everything from code 32 up, non-ASCII included, is written as it is.
+juce::String favouritesToJson(const juce::StringArray& entries)
+{
+    if (entries.isEmpty())
+        return "[]";
+
+    juce::String text{"[\r\n"};
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        text << "  ";
+        appendJsonString(text, entries[i]);
+        text << (i + 1 < entries.size() ? ",\r\n" : "\r\n");
+    }
+    return text + "]";
+}
+} // namespace
+
+juce::File QMPresetManager::favouritesFile() const
+{
+    return dataFolder.getChildFile("FavouritePresets.qm");
+}
+
+juce::String QMPresetManager::currentFavouritesKey() const
+{
+    const auto identity = currentIdentity();
+    if (isFactoryIdentity(identity))
+        return identity;
+    return juce::File(identity).getFullPathName();
+}
+
+int QMPresetManager::compareFavourites(juce::String a, juce::String b)
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory();
+    const auto fa = folder.getChildFile(a);
+    const auto fb = folder.getChildFile(b);
+    if (const auto r =
+            fa.getFileNameWithoutExtension().compareNatural(fb.getFileNameWithoutExtension(), false);
+        r != 0)
+        return r;
+    return fa.getFullPathName().compare(fb.getFullPathName());
+}
+
+void QMPresetManager::loadFavourites()
+{
+    const auto file = favouritesFile();
+    if (!file.existsAsFile())
+        return;
+
+    favourites.clear();
+    const auto parsed = juce::JSON::parse(file.loadFileAsString());
+    const auto* entries = parsed.getArray();
+    if (entries == nullptr)
+        return;
+
+    // Until the processor has handed over the factory texts (the load during construction), a
+    // factory entry cannot be told from an outdated one: keep it rather than wipe it from the file.
+    const auto factoryListKnown = !factoryPresets.presetTexts.isEmpty();
+
+    FavouritesOrder order;
+    int dropped = 0;
+    for (const auto& entry : *entries)
+    {
+        if (!entry.isString())
+            continue;
+
+        const auto identity = entry.toString();
+        const auto keep = isFactoryIdentity(identity) ||
+                          (!factoryListKnown && identity.startsWith("$FACTORY")) ||
+                          userPresetFolder.getChildFile(identity).existsAsFile();
+        if (!keep)
+        {
+            ++dropped;
+            continue;
+        }
+        favourites.strings.addSorted(order, identity);
+    }
+
+    if (dropped > 0)
+        saveFavourites();
+}
+
+void QMPresetManager::saveFavourites()
+{
+    const auto file = favouritesFile();
+    if (!file.existsAsFile())
+        (void)file.create();
+    (void)file.replaceWithText(favouritesToJson(favourites)); // unwritable: the list stays in memory only
+}
+
+void QMPresetManager::addCurrentToFavourites()
+{
+    favourites.add(currentFavouritesKey());
+    saveFavourites();
+}
+
+void QMPresetManager::removeCurrentFromFavourites()
+{
+    const auto index = favourites.indexOf(currentFavouritesKey());
+    if (index >= 0)
+        favourites.remove(index);
+    saveFavourites();
+}
+
+bool QMPresetManager::isCurrentPresetFavourite() const
+{
+    return favourites.contains(currentFavouritesKey());
+}
+
+void QMPresetManager::loadFavouriteEntry(const juce::String& entry)
+{
+    if (isFactoryIdentity(entry))
+        loadFactoryPreset(factoryPresets.indexOfPresetPath(entry));
+    else
+        loadPreset(juce::File(entry));
+}
+
+void QMPresetManager::stepFavourite(int direction)
+{
+    const auto count = favourites.size();
+    const auto current = favourites.indexOf(currentFavouritesKey());
+    if (current < 0)
+        return;
+
+    const auto next = current + direction;
+    loadFavouriteEntry(favourites[next >= 0 && next < count ? next : (direction > 0 ? 0 : count - 1)]);
+}
+
+void QMPresetManager::nextFavourite()
+{
+    stepFavourite(1);
+}
+
+void QMPresetManager::previousFavourite()
+{
+    stepFavourite(-1);
+}
