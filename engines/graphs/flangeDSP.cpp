@@ -121,7 +121,6 @@ void flangeDSP::instanceConstants(int sampleRate)
     const float sr = orvani::workingRate(sampleRate);
     c = 1.0f / sr;
     smoothing = SmootherCoeffs::forRate(sr);
-    percentGain = 0.441f * c;
     depthGain = 0.00441f * c;
     pathFactor = LineLengths::pathFactor(sr);
     for (int s = 0; s < Filterbanks::kStages; ++s)
@@ -206,7 +205,7 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     const float q = std::fabs(fSmoothClicks) >= 1.1920929e-07f ? std::exp(-c / fSmoothClicks) : 0.0f;
     const float oneMinusQ = 1.0f - q;
     const float decayInput = smoothing.blockInput(fDecay);
-    const float mixInput = percentGain * fMix;
+    const float mixInput = smoothing.blockInputPercent(fMix);
     const float pole = smoothing.pole;
 
     // The network runs a chunk of samples first and keeps the two tapped line outputs; the output

@@ -100,9 +100,8 @@ private:
     int fSampleRate = 0;
     float c = 1.0f;
     orvani::blocks::SmootherCoeffs smoothing;
-    float percentGain = 0.0f; // 0.441 c
-    float depthGain = 0.0f;   // 0.00441 c
-    float pathFactor = 0.0f;  // SR / 343
+    float depthGain = 0.0f;  // 0.00441 c
+    float pathFactor = 0.0f; // SR / 343
     orvani::blocks::CrossoverCoeffs crossover[Filterbanks::kStages];
     orvani::blocks::Lp22Coeffs lp22;
 
