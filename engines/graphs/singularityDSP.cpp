@@ -50,8 +50,9 @@ struct singularityDSP::SettledBlock
     float phi0FM, phi0AM, offsetFM, offsetAM, fmRange, rotation;
     float dryGain;
     bool levelModulationOff; // AMDepth smoothed to exactly 0: g_AM is exactly 1
+    bool microSettled, detuneSettled;
 
-    // Valid only on the settled path: values of smoothers and the envelope that hold all block.
+    // Values that hold all block: on the settled path, and where microSettled or detuneSettled say.
     Bw2Coeffs lpK, hpK;
     float fb, depthDelay, stereo, phi0L, phi0R;
     Lagrange5 microLeft, microAlt;
@@ -396,13 +397,28 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     fHot.fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
 
     const float pole = fSmPole;
-    const bool isSettled =
-        settled(fHot.fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
-        settled(fHot.fSmHighPassCutoff, k.kHighPassCutoff, pole) &&
-        settled(fHot.fSmStereo, k.kStereo, pole) && settled(fHot.fSmDepth, k.kDepth, pole) &&
-        settled(fHot.fSmHaas, k.kHaas, pole) && settled(fHot.fSmLDelay, k.kLDelay, pole) &&
-        settled(fHot.fSmRDelay, k.kRDelay, pole) && settled(fHot.fSmShiftMix, k.kShiftMix, pole) &&
-        settled(fHot.fSmDetune, k.kDetune, pole) && k.envPole * fHot.fEnvelope + k.envInput == fHot.fEnvelope;
+    // The flanger's smoothed corners, spread, depth and the envelope; the micro pitch delays and
+    // the detune are looked at on their own, so a moving Detune or Depth leaves the rest hoisted.
+    const bool isSettled = settled(fHot.fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
+                           settled(fHot.fSmHighPassCutoff, k.kHighPassCutoff, pole) &&
+                           settled(fHot.fSmStereo, k.kStereo, pole) &&
+                           settled(fHot.fSmDepth, k.kDepth, pole) &&
+                           k.envPole * fHot.fEnvelope + k.envInput == fHot.fEnvelope;
+    k.microSettled = settled(fHot.fSmHaas, k.kHaas, pole) && settled(fHot.fSmLDelay, k.kLDelay, pole) &&
+                     settled(fHot.fSmRDelay, k.kRDelay, pole) && settled(fHot.fSmShiftMix, k.kShiftMix, pole);
+    k.detuneSettled = settled(fHot.fSmDetune, k.kDetune, pole);
+    if (k.microSettled)
+    {
+        const float h = fHot.fSmHaas.y;
+        k.microLeft.prepare(fHot.fSmLDelay.y * fSR * h, fMaxTap);
+        k.microAlt.prepare(fHot.fSmRDelay.y * fSR * h, fMaxTap);
+        k.shiftMix = fHot.fSmShiftMix.y;
+    }
+    if (k.detuneSettled)
+    {
+        k.upRatio = semitonesToRatio(fHot.fSmDetune.y);
+        k.downRatio = semitonesToRatio(-fHot.fSmDetune.y);
+    }
 
     // Both loop filters fully switched out with steady corners: each receives exactly zero and its
     // output is weighted by zero, so only its state moves, on its own.
@@ -431,12 +447,6 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
         k.stereo = fHot.fSmStereo.y;
         k.phi0L = 0.5f + k.stereo / 720.0f;
         k.phi0R = 0.5f - k.stereo / 720.0f;
-        const float h = fHot.fSmHaas.y;
-        k.microLeft.prepare(fHot.fSmLDelay.y * fSR * h, fMaxTap);
-        k.microAlt.prepare(fHot.fSmRDelay.y * fSR * h, fMaxTap);
-        k.upRatio = semitonesToRatio(fHot.fSmDetune.y);
-        k.downRatio = semitonesToRatio(-fHot.fSmDetune.y);
-        k.shiftMix = fHot.fSmShiftMix.y;
         if (filtersOut)
             run<true, true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
         else
@@ -572,17 +582,13 @@ void singularityDSP::run(int count, const float* inL, const float* inR, float* o
         const float mp = h.fRampMicroPitch.step(k.mpTarget, step);
         fMicro[0].write(w, (1.0f - mp) * n[0]);
         fMicro[1].write(w, (1.0f - mp) * n[1]);
-        float sx, up, down;
-        float left, alt;
-        if constexpr (Settled)
+        // A term weighted by an exact 0 is left out: it would add exactly 0.
+        float sx, left, alt;
+        if (k.microSettled)
         {
             sx = k.shiftMix;
             left = settledLeft.read(fMicro[0], w);
             alt = sx == 0.0f ? 0.0f : settledAlt.read(fMicro[0], w);
-            h.fUpTransposer.advance(k.upRatio);
-            h.fDownTransposer.advance(k.downRatio);
-            up = h.fUpTransposer.read(fMicro[1], w);
-            down = sx == 0.0f ? 0.0f : h.fDownTransposer.read(fMicro[1], w);
         }
         else
         {
@@ -590,12 +596,22 @@ void singularityDSP::run(int count, const float* inL, const float* inR, float* o
             const float lD = h.fSmLDelay.step(k.kLDelay, pole);
             const float rD = h.fSmRDelay.step(k.kRDelay, pole);
             sx = h.fSmShiftMix.step(k.kShiftMix, pole);
-            const float v = h.fSmDetune.step(k.kDetune, pole);
             alt = microAlt.readAt(fMicro[0], w, rD * sr * haas, maxTap);
             left = microLeft.readAt(fMicro[0], w, lD * sr * haas, maxTap);
-            up = h.fUpTransposer.step(fMicro[1], w, semitonesToRatio(v));
-            down = h.fDownTransposer.step(fMicro[1], w, semitonesToRatio(-v));
         }
+        if (k.detuneSettled)
+        {
+            h.fUpTransposer.advance(k.upRatio);
+            h.fDownTransposer.advance(k.downRatio);
+        }
+        else
+        {
+            const float v = h.fSmDetune.step(k.kDetune, pole);
+            h.fUpTransposer.advance(semitonesToRatio(v));
+            h.fDownTransposer.advance(semitonesToRatio(-v));
+        }
+        const float up = h.fUpTransposer.read(fMicro[1], w);
+        const float down = sx == 0.0f ? 0.0f : h.fDownTransposer.read(fMicro[1], w);
         const float q[2] = {(1.0f - mp) * (sx * alt + (1.0f - sx) * left) + mp * n[0],
                             (1.0f - mp) * ((1.0f - sx) * up + sx * down) + mp * n[1]};
 

@@ -231,6 +231,40 @@ TEST(Singularity, FlangerDelayGrowsWithThe300msTimeConstant)
     EXPECT_NEAR(echoIn(out.left, at - 8, at + 9).area, 0.5 / (1.0 - slope), 2e-3);
 }
 
+// The loop filters sit inside both feedback paths when switched in. With Depth 0 and PulseMix
+// 100 % the stage output is the flanger alone, y = F_loop(fb y_prev + u): a 1 kHz low-pass takes
+// a 10 kHz tone down by about 40 dB against a 100 Hz one, a 5 kHz high-pass does the opposite.
+TEST(Singularity, LoopFiltersShapeTheFlangerWhenSwitchedIn)
+{
+    const auto levelDb = [](const char* filter, const char* cutoff, float cutoffHz, float frequency)
+    {
+        Graph g;
+        flangerOnly(g);
+        g.set("Depth", 0);
+        g.set("Singularity", 0);
+        g.set("PulseMix", 100);
+        if (filter != nullptr)
+        {
+            g.set(filter, 1);
+            g.set(cutoff, cutoffHz);
+        }
+        Stereo in;
+        in.left = orvani::testing::sine(kRate / 2, frequency, kRate);
+        in.right = in.left;
+        const Stereo out = g.run(in);
+        return 20.0 * std::log10(orvani::testing::rms(out.left, kRate / 4, kRate / 2) /
+                                 orvani::testing::rms(in.left, kRate / 4, kRate / 2));
+    };
+    const double lowPassDrop =
+        levelDb("LowPass", "LowPassCutoff", 1000, 100) - levelDb("LowPass", "LowPassCutoff", 1000, 10000);
+    const double highPassDrop =
+        levelDb("HighPass", "HighPassCutoff", 5000, 10000) - levelDb("HighPass", "HighPassCutoff", 5000, 100);
+    const double switchedOut = levelDb(nullptr, nullptr, 0, 100) - levelDb(nullptr, nullptr, 0, 10000);
+    EXPECT_GT(lowPassDrop, 35.0);
+    EXPECT_GT(highPassDrop, 35.0);
+    EXPECT_LT(std::fabs(switchedOut), 3.0); // the bare recursion at 17 % barely tilts
+}
+
 // Bypass held 10 ms: the output is G x + (1 - Wet) x, with G the gain of Mix used unchanged even
 // above its declared 0 dB.
 TEST(Singularity, BypassGivesInputTimesMixGainPlusDryShare)
