@@ -490,6 +490,67 @@ TEST(Flange, CountBelowOneChangesNothing)
     }
 }
 
+TEST(Flange, BlockSizeDoesNotChangeTheOutput)
+{
+    // Controls are read once per call and held, so any split of the same input gives the same bits.
+    const std::size_t n = 6000;
+    const auto l = noise(n, 12), r = noise(n, 13);
+    std::vector<float> refL(n), refR(n);
+    {
+        Flange f(48000);
+        f.moduleSettings();
+        f.set("GangDepth", 80.0f);
+        f.run(l.data(), r.data(), refL.data(), refR.data(), static_cast<int>(n));
+    }
+    for (int block : {1, 37, 64, 65, 511})
+    {
+        Flange f(48000);
+        f.moduleSettings();
+        f.set("GangDepth", 80.0f);
+        std::vector<float> ol(n), orr(n);
+        for (std::size_t start = 0; start < n; start += static_cast<std::size_t>(block))
+        {
+            const int len =
+                static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), n - start));
+            f.run(l.data() + start, r.data() + start, ol.data() + start, orr.data() + start, len);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            ASSERT_EQ(ol[i], refL[i]) << "block " << block << " sample " << i;
+            ASSERT_EQ(orr[i], refR[i]) << "block " << block << " sample " << i;
+        }
+    }
+}
+
+TEST(Flange, RatesOutsideTheRangeAreClampedButReportedAsGiven)
+{
+    Flange high(250000), top(192000);
+    high.moduleSettings();
+    top.moduleSettings();
+    float l = 0.0f, r = 0.0f, ol, orr;
+    high.run(&l, &r, &ol, &orr, 1);
+    top.run(&l, &r, &ol, &orr, 1);
+    EXPECT_EQ(high.dsp->getSampleRate(), 250000);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(high.dsp->lineLength(k), top.dsp->lineLength(k)) << "line " << k;
+
+    // A new rate between blocks keeps the tail and the zones.
+    Flange f(48000);
+    f.moduleSettings();
+    const auto in = noise(9600, 14);
+    std::vector<float> outL(9600), outR(9600);
+    f.run(in.data(), in.data(), outL.data(), outR.data(), 9600);
+    f.dsp->instanceConstants(96000);
+    EXPECT_EQ(*f.controls.findZone("Min Delay"), 8.6f);
+    const std::vector<float> silence(4800, 0.0f);
+    f.run(silence.data(), silence.data(), outL.data(), outR.data(), 4800);
+    double energy = 0.0;
+    for (std::size_t i = 0; i < 4800; ++i)
+        energy += static_cast<double>(outL[i]) * outL[i];
+    EXPECT_GT(energy, 1e-3);
+    EXPECT_EQ(f.dsp->lineLength(0), 2048.0f);
+}
+
 // --- Controls -----------------------------------------------------------------------------------
 
 TEST(Flange, EveryControlIsReachableByPathAndLabel)
