@@ -6,6 +6,7 @@
 #include "QMMessageBox.h"
 #include "QMPresetManager.h"
 #include "QMUserData.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -152,28 +153,19 @@ inline juce::String fileText(const juce::File& file)
     return block.toString();
 }
 
-// Each test gets a data folder of its own: ctest runs the cases of one executable in parallel
-// processes that share the executable's HOME, so userDataFolder itself cannot be shared.
+// Each test gets a data folder of its own, a temporary folder: never the user's, even when the
+// executable is run by hand outside the test runner's HOME.
 class PresetFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const auto base = userDataFolder.getParentDirectory().getChildFile("PresetTests");
-        dataFolder =
-            base.getChildFile(juce::String(info->test_suite_name()) + "." + info->name() + "." +
-                              juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
-        ASSERT_TRUE(dataFolder.deleteRecursively());
+        dataFolder = temporary.get().getChildFile("Quillmarch").getChildFile("Orvani");
         ASSERT_TRUE(dataFolder.createDirectory().wasOk());
         userFolder = dataFolder.getChildFile("Presets").getChildFile("User");
     }
 
-    void TearDown() override
-    {
-        manager.reset();
-        dataFolder.deleteRecursively();
-    }
+    void TearDown() override { manager.reset(); }
 
     // Builds the manager as the processor base does: construction, then the factory texts.
     QMPresetManager& makeManager(const juce::StringArray& factory = {})
@@ -196,6 +188,7 @@ protected:
     juce::String identity() const { return processor.presetPath.toString(); }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    orvani::test::TemporaryFolder temporary;
     MessageBoxRecorder recorder;
     TestProcessor processor;
     juce::File dataFolder, userFolder;
