@@ -3,6 +3,8 @@
 #include "blocks/Conversions.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using namespace orvani::blocks;
 
@@ -42,10 +44,11 @@ struct shifterDSP::Block
     float kPanRD, kLevelRD, kFeedback, kFBXtalk, kHaas, kRDelay, kXTalkHaas, kLDelay, kRShift, kLShift,
         kXTalkShift, kPanLD, kLevelLD, kPanRS, kLevelRS, kPanLS, kLevelLS, kLeft, kRight, kWidth, kMix;
 
-    // Settled path only: the whole block runs on these.
-    Controls settledControls;
+    bool delaysSettled, shiftsSettled;
+    // The smoothed values at the start of the block, and what holds all block where a group rests.
+    Controls controls;
     Lagrange5 delayLeft, delayRight;
-    float leftRatio, rightRatio;
+    float leftRatio = 1.0f, rightRatio = 1.0f;
 };
 
 void shifterDSP::buildUserInterface(UI* ui)
@@ -183,9 +186,10 @@ void shifterDSP::instanceClear()
     fWrite = 0;
     fRampBypass.clear();
     for (Smoother* s :
-         {&fSmPanRD,   &fSmLevelRD, &fSmFeedback, &fSmFBXtalk,    &fSmHaas,  &fSmRDelay,  &fSmXTalkHaas,
-          &fSmLDelay,  &fSmRShift,  &fSmLShift,   &fSmXTalkShift, &fSmPanLD, &fSmLevelLD, &fSmPanRS,
-          &fSmLevelRS, &fSmPanLS,   &fSmLevelLS,  &fSmLeft,       &fSmRight, &fSmWidth,   &fSmMix})
+         {&fSm.panRD,     &fSm.levelRD, &fSm.feedback, &fSm.fbXtalk, &fSm.haas,       &fSm.rDelay,
+          &fSm.xtalkHaas, &fSm.lDelay,  &fSm.rShift,   &fSm.lShift,  &fSm.xtalkShift, &fSm.panLD,
+          &fSm.levelLD,   &fSm.panRS,   &fSm.levelRS,  &fSm.panLS,   &fSm.levelLS,    &fSm.left,
+          &fSm.right,     &fSm.width,   &fSm.mix})
         s->clear();
     fShiftLeft.clear();
     fShiftRight.clear();
@@ -242,66 +246,76 @@ void shifterDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     k.kMix = fSmPercent * fMix;
 
     const float pole = fSmPole;
-    const std::pair<const Smoother*, float> smoothers[] = {{&fSmPanRD, k.kPanRD},
-                                                           {&fSmLevelRD, k.kLevelRD},
-                                                           {&fSmFeedback, k.kFeedback},
-                                                           {&fSmFBXtalk, k.kFBXtalk},
-                                                           {&fSmHaas, k.kHaas},
-                                                           {&fSmRDelay, k.kRDelay},
-                                                           {&fSmXTalkHaas, k.kXTalkHaas},
-                                                           {&fSmLDelay, k.kLDelay},
-                                                           {&fSmRShift, k.kRShift},
-                                                           {&fSmLShift, k.kLShift},
-                                                           {&fSmXTalkShift, k.kXTalkShift},
-                                                           {&fSmPanLD, k.kPanLD},
-                                                           {&fSmLevelLD, k.kLevelLD},
-                                                           {&fSmPanRS, k.kPanRS},
-                                                           {&fSmLevelRS, k.kLevelRS},
-                                                           {&fSmPanLS, k.kPanLS},
-                                                           {&fSmLevelLS, k.kLevelLS},
-                                                           {&fSmLeft, k.kLeft},
-                                                           {&fSmRight, k.kRight},
-                                                           {&fSmWidth, k.kWidth},
-                                                           {&fSmMix, k.kMix}};
-    bool isSettled = true;
-    for (const auto& [sm, factor] : smoothers)
-        isSettled = isSettled && settled(*sm, factor, pole);
+    const Smoothers& sm = fSm;
+    const auto rest = [pole](std::initializer_list<std::pair<const Smoother*, float>> list)
+    {
+        bool all = true;
+        for (const auto& [smoother, factor] : list)
+            all = all && settled(*smoother, factor, pole);
+        return all;
+    };
+    // The Haas delays and the shifts are looked at on their own, so a moving knob there leaves the
+    // other group hoisted; the whole block is settled when every smoother rests.
+    k.delaysSettled = rest({{&sm.haas, k.kHaas},
+                            {&sm.rDelay, k.kRDelay},
+                            {&sm.lDelay, k.kLDelay},
+                            {&sm.xtalkHaas, k.kXTalkHaas}});
+    k.shiftsSettled =
+        rest({{&sm.lShift, k.kLShift}, {&sm.rShift, k.kRShift}, {&sm.xtalkShift, k.kXTalkShift}});
+    const bool isSettled = k.delaysSettled && k.shiftsSettled &&
+                           rest({{&sm.panRD, k.kPanRD},
+                                 {&sm.levelRD, k.kLevelRD},
+                                 {&sm.feedback, k.kFeedback},
+                                 {&sm.fbXtalk, k.kFBXtalk},
+                                 {&sm.panLD, k.kPanLD},
+                                 {&sm.levelLD, k.kLevelLD},
+                                 {&sm.panRS, k.kPanRS},
+                                 {&sm.levelRS, k.kLevelRS},
+                                 {&sm.panLS, k.kPanLS},
+                                 {&sm.levelLS, k.kLevelLS},
+                                 {&sm.left, k.kLeft},
+                                 {&sm.right, k.kRight},
+                                 {&sm.width, k.kWidth},
+                                 {&sm.mix, k.kMix}});
 
+    // The values at the start of the block; on the settled path they hold throughout.
+    Controls& c = k.controls;
+    c.panRD = sm.panRD.y;
+    c.levelRD = sm.levelRD.y;
+    c.feedback = sm.feedback.y;
+    c.fbXtalk = sm.fbXtalk.y;
+    c.haas = sm.haas.y;
+    c.rDelay = sm.rDelay.y;
+    c.xtalkHaas = sm.xtalkHaas.y;
+    c.lDelay = sm.lDelay.y;
+    c.rShift = sm.rShift.y;
+    c.lShift = sm.lShift.y;
+    c.xtalkShift = sm.xtalkShift.y;
+    c.panLD = sm.panLD.y;
+    c.levelLD = sm.levelLD.y;
+    c.panRS = sm.panRS.y;
+    c.levelRS = sm.levelRS.y;
+    c.panLS = sm.panLS.y;
+    c.levelLS = sm.levelLS.y;
+    c.left = sm.left.y;
+    c.right = sm.right.y;
+    c.width = sm.width.y;
+    c.mix = sm.mix.y;
+    c.weigh();
+    if (k.delaysSettled)
+    {
+        k.delayRight.prepare(c.haas * fSR * c.rDelay, fMaxTap);
+        k.delayLeft.prepare(c.lDelay * fSR * c.haas, fMaxTap);
+    }
+    if (k.shiftsSettled)
+    {
+        k.leftRatio = semitonesToRatio(c.lShift);
+        k.rightRatio = semitonesToRatio(c.rShift);
+    }
     if (isSettled)
-    {
-        Controls& s = k.settledControls;
-        s.panRD = fSmPanRD.y;
-        s.levelRD = fSmLevelRD.y;
-        s.feedback = fSmFeedback.y;
-        s.fbXtalk = fSmFBXtalk.y;
-        s.haas = fSmHaas.y;
-        s.rDelay = fSmRDelay.y;
-        s.xtalkHaas = fSmXTalkHaas.y;
-        s.lDelay = fSmLDelay.y;
-        s.rShift = fSmRShift.y;
-        s.lShift = fSmLShift.y;
-        s.xtalkShift = fSmXTalkShift.y;
-        s.panLD = fSmPanLD.y;
-        s.levelLD = fSmLevelLD.y;
-        s.panRS = fSmPanRS.y;
-        s.levelRS = fSmLevelRS.y;
-        s.panLS = fSmPanLS.y;
-        s.levelLS = fSmLevelLS.y;
-        s.left = fSmLeft.y;
-        s.right = fSmRight.y;
-        s.width = fSmWidth.y;
-        s.mix = fSmMix.y;
-        s.weigh();
-        k.delayRight.prepare(s.haas * fSR * s.rDelay, fMaxTap);
-        k.delayLeft.prepare(s.lDelay * fSR * s.haas, fMaxTap);
-        k.leftRatio = semitonesToRatio(s.lShift);
-        k.rightRatio = semitonesToRatio(s.rShift);
         run<true>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
-    }
     else
-    {
         run<false>(count, inputs[0], inputs[1], outputs[0], outputs[1], k);
-    }
 }
 
 template <bool Settled>
@@ -313,16 +327,16 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
     // after every memory write.
     int write = fWrite;
     Ramp bypassRamp = fRampBypass;
+    Smoothers sm = fSm;
     Transposer shiftLeft = fShiftLeft, shiftRight = fShiftRight;
     float delayPrev = fDelayPrev;
     Lp22 filterL = fOutputFilter[0], filterR = fOutputFilter[1];
     const Lp22Coeffs lp22 = fLp22;
     const Lagrange5 settledLeft = k.delayLeft, settledRight = k.delayRight;
     const float leftRatio = k.leftRatio, rightRatio = k.rightRatio;
+    const bool delaysSettled = Settled || k.delaysSettled, shiftsSettled = Settled || k.shiftsSettled;
     Lagrange5 delayLeft, delayRight;
-    Controls s{};
-    if constexpr (Settled)
-        s = k.settledControls;
+    Controls s = k.controls;
 
     for (int i = 0; i < count; ++i)
     {
@@ -331,10 +345,10 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
 
         if constexpr (!Settled)
         {
-            s.panRD = fSmPanRD.step(k.kPanRD, pole);
-            s.levelRD = fSmLevelRD.step(k.kLevelRD, pole);
-            s.feedback = fSmFeedback.step(k.kFeedback, pole);
-            s.fbXtalk = fSmFBXtalk.step(k.kFBXtalk, pole);
+            s.panRD = sm.panRD.step(k.kPanRD, pole);
+            s.levelRD = sm.levelRD.step(k.kLevelRD, pole);
+            s.feedback = sm.feedback.step(k.kFeedback, pole);
+            s.fbXtalk = sm.fbXtalk.step(k.kFBXtalk, pole);
         }
         const float N = bypassRamp.step(k.bypass, step);
         const float feedback = k.fbToggle * (s.feedback + s.fbXtalk) * delayPrev;
@@ -342,28 +356,24 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
         const float uR = (1.0f - N) * xR;
         fShiftMemR.write(w, uR);
         fDelayMemR.write(w, uR + feedback);
-        if constexpr (!Settled)
-        {
-            s.haas = fSmHaas.step(k.kHaas, pole);
-            s.rDelay = fSmRDelay.step(k.kRDelay, pole);
-            s.xtalkHaas = fSmXTalkHaas.step(k.kXTalkHaas, pole);
-        }
-
         const float uL = (1.0f - N) * xL;
         fShiftMemL.write(w, uL);
         fDelayMemL.write(w, uL + feedback);
-        if constexpr (!Settled)
-            s.lDelay = fSmLDelay.step(k.kLDelay, pole);
 
-        // Delay signal: the Haas-delayed left input plus the cross-talk share of the right.
+        // Delay signal: the Haas-delayed left input plus the cross-talk share of the right. A term
+        // weighted by an exact 0 is left out: it would add exactly 0.
         float I;
-        if constexpr (Settled)
+        if (delaysSettled)
         {
             const float left = settledLeft.read(fDelayMemL, w);
             I = s.xtalkHaas == 0.0f ? left : left + s.xtalkHaas * settledRight.read(fDelayMemR, w);
         }
         else
         {
+            s.haas = sm.haas.step(k.kHaas, pole);
+            s.rDelay = sm.rDelay.step(k.kRDelay, pole);
+            s.xtalkHaas = sm.xtalkHaas.step(k.kXTalkHaas, pole);
+            s.lDelay = sm.lDelay.step(k.kLDelay, pole);
             const float right = delayRight.readAt(fDelayMemR, w, s.haas * sr * s.rDelay, maxTap);
             I = delayLeft.readAt(fDelayMemL, w, s.lDelay * sr * s.haas, maxTap) + s.xtalkHaas * right;
         }
@@ -371,7 +381,7 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
 
         // Shift signal: the left input shifted plus the cross-talk share of the right shifted.
         float S;
-        if constexpr (Settled)
+        if (shiftsSettled)
         {
             const float left = shiftLeft.step(fShiftMemL, w, leftRatio);
             shiftRight.advance(rightRatio);
@@ -379,25 +389,25 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
         }
         else
         {
-            s.rShift = fSmRShift.step(k.kRShift, pole);
-            s.lShift = fSmLShift.step(k.kLShift, pole);
-            s.xtalkShift = fSmXTalkShift.step(k.kXTalkShift, pole);
+            s.rShift = sm.rShift.step(k.kRShift, pole);
+            s.lShift = sm.lShift.step(k.kLShift, pole);
+            s.xtalkShift = sm.xtalkShift.step(k.kXTalkShift, pole);
             const float left = shiftLeft.step(fShiftMemL, w, semitonesToRatio(s.lShift));
             S = left + s.xtalkShift * shiftRight.step(fShiftMemR, w, semitonesToRatio(s.rShift));
         }
 
         if constexpr (!Settled)
         {
-            s.panLD = fSmPanLD.step(k.kPanLD, pole);
-            s.levelLD = fSmLevelLD.step(k.kLevelLD, pole);
-            s.panRS = fSmPanRS.step(k.kPanRS, pole);
-            s.levelRS = fSmLevelRS.step(k.kLevelRS, pole);
-            s.panLS = fSmPanLS.step(k.kPanLS, pole);
-            s.levelLS = fSmLevelLS.step(k.kLevelLS, pole);
-            s.left = fSmLeft.step(k.kLeft, pole);
-            s.right = fSmRight.step(k.kRight, pole);
-            s.width = fSmWidth.step(k.kWidth, pole);
-            s.mix = fSmMix.step(k.kMix, pole);
+            s.panLD = sm.panLD.step(k.kPanLD, pole);
+            s.levelLD = sm.levelLD.step(k.kLevelLD, pole);
+            s.panRS = sm.panRS.step(k.kPanRS, pole);
+            s.levelRS = sm.levelRS.step(k.kLevelRS, pole);
+            s.panLS = sm.panLS.step(k.kPanLS, pole);
+            s.levelLS = sm.levelLS.step(k.kLevelLS, pole);
+            s.left = sm.left.step(k.kLeft, pole);
+            s.right = sm.right.step(k.kRight, pole);
+            s.width = sm.width.step(k.kWidth, pole);
+            s.mix = sm.mix.step(k.kMix, pole);
             s.weigh();
         }
 
@@ -417,6 +427,7 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
 
     fWrite = write;
     fRampBypass = bypassRamp;
+    fSm = sm;
     fShiftLeft = shiftLeft;
     fShiftRight = shiftRight;
     fDelayPrev = delayPrev;

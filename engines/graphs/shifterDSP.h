@@ -55,9 +55,13 @@ private:
     // Signal state.
     int fWrite = 0;
     orvani::blocks::Ramp fRampBypass;
-    orvani::blocks::Smoother fSmPanRD, fSmLevelRD, fSmFeedback, fSmFBXtalk, fSmHaas, fSmRDelay, fSmXTalkHaas,
-        fSmLDelay, fSmRShift, fSmLShift, fSmXTalkShift, fSmPanLD, fSmLevelLD, fSmPanRS, fSmLevelRS, fSmPanLS,
-        fSmLevelLS, fSmLeft, fSmRight, fSmWidth, fSmMix;
+    // The smoothers, in the order of the per-sample steps. compute copies them into locals.
+    struct Smoothers
+    {
+        orvani::blocks::Smoother panRD, levelRD, feedback, fbXtalk, haas, rDelay, xtalkHaas, lDelay, rShift,
+            lShift, xtalkShift, panLD, levelLD, panRS, levelRS, panLS, levelLS, left, right, width, mix;
+    };
+    Smoothers fSm;
     orvani::blocks::Transposer fShiftLeft, fShiftRight;
     float fDelayPrev = 0.0f;
     orvani::blocks::Lp22 fOutputFilter[2];
