@@ -218,6 +218,30 @@ TEST(Shifter, HaasZeroGivesTheCurrentInputs)
     }
 }
 
+// A new rate between blocks keeps the zones and the memories: an impulse already in the delay
+// memory comes out at the delay the new rate gives, 10.8 ms at 96 kHz.
+TEST(Shifter, NewRateKeepsZonesAndMemories)
+{
+    Graph g;
+    g.set("Mix", 50);
+    g.settle(kRate);
+    const Stereo before = g.run(impulseAt(256, 0));
+    g.graph->instanceConstants(96000);
+    EXPECT_EQ(g.graph->getSampleRate(), 96000);
+    EXPECT_EQ(*g.controls.findZone("Mix"), 50.0f);
+    const Stereo after = g.run(Stereo(4096));
+    const auto k = orvani::blocks::Lp22Coeffs::forRate(96000);
+    orvani::blocks::Lp22 filter;
+    std::vector<float> response(256);
+    for (std::size_t i = 0; i < response.size(); ++i)
+        response[i] = filter.process(i == 0 ? 1.0f : 0.0f, k);
+    const Echo echo = echoIn(after.right, 700, 1000);
+    // Haas and LDelay each rest about 3e-5 short: 0.06 samples at this delay.
+    EXPECT_NEAR(echo.centre + 256, 10.8 * 96.0 + echoIn(response, 0, response.size()).centre, 0.15);
+    EXPECT_NEAR(echo.area, kMinus4dB * 2.0 * 0.5, 1e-3); // 2 m with m = 50 %
+    (void)before;
+}
+
 TEST(Shifter, OutputDoesNotDependOnBlockSize)
 {
     const Stereo in = noiseInput(kRate);

@@ -339,6 +339,26 @@ TEST(Singularity, MicroPitchStageDelaysRightBy1024AndLeftBy15ms)
     EXPECT_NEAR(left.area, 1.0, 1e-4);
 }
 
+// A new rate between blocks keeps the zones and the memories: the impulse already in the micro
+// pitch memory still comes out 1024 samples late, at the Mix gain set before.
+TEST(Singularity, NewRateKeepsZonesAndMemories)
+{
+    Graph g;
+    g.set("MetaFlange", 0);
+    g.set("MondoMod", 0);
+    g.set("MicroPitch", 1);
+    g.set("Detune", 0);
+    g.set("Wet", 1);
+    g.set("Mix", -6);
+    g.settle(kRate);
+    const Stereo before = g.run(impulseAt(512, 0));
+    g.graph->instanceConstants(96000);
+    EXPECT_EQ(g.graph->getSampleRate(), 96000);
+    const Stereo after = g.run(Stereo(1024));
+    EXPECT_NEAR(after.right[1024 - 512], std::pow(10.0, -0.3), 1e-4);
+    (void)before;
+}
+
 TEST(Singularity, ProductSettingsGiveAFiniteProcessedSignal)
 {
     Graph g;
