@@ -1,5 +1,8 @@
-// One JUCE message system for the whole test program: the parameter state, the processor's
-// timers and its asynchronous updates need it.
+// Test-program set-up: one JUCE message system (the parameter state, the processor's timers and
+// asynchronous updates need it), and the update server pointed at a closed port on this machine,
+// so the check every processor starts never leaves it and fails at once.
+
+#include "QMSettings.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,13 +11,25 @@
 
 namespace
 {
-struct JuceEnvironment : ::testing::Environment
+struct PluginTestEnvironment : ::testing::Environment
 {
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void SetUp() override
+    {
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+
+        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        ASSERT_TRUE(home.getFullPathName().contains("test-home")) << "tests need a temporary HOME";
+
+        juce::ApplicationProperties settings;
+        settings.setStorageParameters(orvani::settingsOptions());
+        orvani::writeUpdateServerAddress(settings, offline);
+        ASSERT_EQ(orvani::updateServerAddress(settings), offline);
+    }
     void TearDown() override { juce.reset(); }
 
+    const juce::String offline{"http://127.0.0.1:1"};
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
 };
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new PluginTestEnvironment);
 } // namespace

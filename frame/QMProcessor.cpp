@@ -1,0 +1,238 @@
+#include "QMProcessor.h"
+
+#include "QMPresetManager.h"
+#include "QMSettings.h"
+#include "QMUpdateManager.h"
+#include "QMUserData.h"
+
+namespace
+{
+constexpr int maximumBypassDelay = 96000; // 2 ms of latency up to 48 MHz
+const juce::Identifier presetPathId{"presetPath"};
+} // namespace
+
+QMProcessor::QMProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+QMProcessor::~QMProcessor()
+{
+    settings.saveIfNeeded();
+}
+
+void QMProcessor::initialise()
+{
+    apvts = std::make_unique<juce::AudioProcessorValueTreeState>(*this, nullptr, "Parameters",
+                                                                 createParameterLayout());
+
+    settings.setStorageParameters(orvani::settingsOptions(userDataFolder));
+
+    auto setOnce = [this](const juce::Identifier& name, const juce::var& value)
+    {
+        if (apvts->state.getProperty(name) != value)
+            apvts->state.setProperty(name, value, nullptr);
+    };
+    setOnce(presetNameId, juce::String());
+    setOnce("companyName", "Quillmarch");
+    setOnce("pluginName", "QMOrvani");
+    setOnce("version", "1.0.1");
+
+    presetManager = std::make_unique<QMPresetManager>(*apvts, presetPath, userDataFolder);
+    // The menu reads the names from the factory list, so the texts go in first.
+    presetManager->factoryPresets.setPresets(getFactoryPresets());
+    presetManager->factoryPresets.presetMenu = getPresetMenu();
+
+    updateManager = std::make_unique<QMUpdateManager>(settings);
+    updateState.referTo(updateManager->getUpdateState());
+    updateManager->checkForUpdates(orvani::updateDocumentUrl(settings));
+
+    bypassDelay.setMaximumDelayInSamples(maximumBypassDelay);
+    bypassDelayDouble.setMaximumDelayInSamples(maximumBypassDelay);
+
+    presetPath = juce::String();
+}
+
+//==============================================================================
+const juce::String QMProcessor::getName() const
+{
+    return "JucePlugin_Name";
+}
+
+void QMProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const juce::dsp::ProcessSpec spec{
+        sampleRate, static_cast<juce::uint32>(juce::jmax(1, maximumExpectedSamplesPerBlock)),
+        static_cast<juce::uint32>(juce::jmax(1, getTotalNumOutputChannels()))};
+    bypassDelay.prepare(spec);
+    bypassDelayDouble.prepare(spec);
+    bypassChannels = static_cast<int>(spec.numChannels);
+
+    const auto latency = juce::jlimit(0, maximumBypassDelay, getLatencySamples());
+    bypassDelay.setDelay(static_cast<float>(latency));
+    bypassDelayDouble.setDelay(static_cast<double>(latency));
+}
+
+void QMProcessor::releaseResources() {}
+
+template <typename SampleType> void QMProcessor::housekeeping(juce::AudioBuffer<SampleType>& buffer)
+{
+    if (auto* head = getPlayHead())
+    {
+        // The framework's own conversion to the older position record, which this base keeps.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+        head->getCurrentPosition(positionInfo);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+
+    if (positionInfo.isPlaying && !wasPlaying)
+        reset();
+    wasPlaying = positionInfo.isPlaying;
+
+    const juce::ScopedNoDenormals noDenormals;
+    const auto inputs = getTotalNumInputChannels();
+    const auto outputs = juce::jmin(getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (auto channel = inputs; channel < outputs; ++channel)
+        buffer.clear(channel, 0, buffer.getNumSamples());
+}
+
+void QMProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    housekeeping(buffer);
+}
+
+void QMProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    housekeeping(buffer);
+}
+
+template <typename SampleType, typename Delay>
+void QMProcessor::delayBypassed(juce::AudioBuffer<SampleType>& buffer, Delay& delay) noexcept
+{
+    const auto channels = juce::jmin(buffer.getNumChannels(), bypassChannels);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            delay.pushSample(channel, samples[i]);
+            samples[i] = delay.popSample(channel);
+        }
+    }
+}
+
+void QMProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    delayBypassed(buffer, bypassDelay);
+}
+
+void QMProcessor::processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    delayBypassed(buffer, bypassDelayDouble);
+}
+
+double QMProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool QMProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool QMProcessor::producesMidi() const
+{
+    return false;
+}
+
+void QMProcessor::reset()
+{
+    bypassDelay.reset();
+    bypassDelayDouble.reset();
+}
+
+juce::AudioProcessorEditor* QMProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool QMProcessor::hasEditor() const
+{
+    return true;
+}
+int QMProcessor::getNumPrograms()
+{
+    return 1;
+}
+int QMProcessor::getCurrentProgram()
+{
+    return 0;
+}
+void QMProcessor::setCurrentProgram(int) {}
+const juce::String QMProcessor::getProgramName(int)
+{
+    return {};
+}
+void QMProcessor::changeProgramName(int, const juce::String&) {}
+
+//==============================================================================
+juce::ValueTree QMProcessor::copyStateForHost()
+{
+    auto state = apvts->copyState();
+    state.setProperty(presetPathId, presetPath.getValue(), nullptr);
+    return state;
+}
+
+void QMProcessor::writeStateChunk(const juce::ValueTree& state, juce::MemoryBlock& destData)
+{
+    destData.reset();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void QMProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    writeStateChunk(copyStateForHost(), destData);
+}
+
+void QMProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts->state.getType().toString()))
+        return;
+
+    presetPath = xml->getStringAttribute(presetPathId);
+
+    auto tree = juce::ValueTree::fromXml(*xml);
+    tree.removeProperty(presetPathId, nullptr);
+    apvts->replaceState(tree);
+}
+
+bool QMProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    if (out == mono)
+        return in == mono;
+    return out == stereo && (in == mono || in == stereo);
+}
+
+juce::PopupMenu QMProcessor::getPresetMenu()
+{
+    juce::PopupMenu factory;
+    const auto count = getFactoryPresets().size();
+    for (int i = 0; i < count; ++i)
+        factory.addItem(i + 1, presetManager->factoryPresets.getPresetName(i), true, false);
+
+    juce::PopupMenu menu;
+    menu.addSubMenu("Factory", factory);
+    return menu;
+}
+
+void QMProcessor::actionListenerCallback(const juce::String& message)
+{
+    sendActionMessage(message);
+}
