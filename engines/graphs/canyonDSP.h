@@ -325,6 +325,7 @@ private:
         kSmoothed,
         kSmoothedPadded = 16
     };
+    static_assert(kSmoothed <= kSmoothedPadded, "every smoothed control needs a slot");
 
     // One parameter set of the gate: both corners and both band gains.
     struct BandSet
