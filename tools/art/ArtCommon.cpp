@@ -19,7 +19,7 @@ const CardInfo& card(int index)
 
 namespace
 {
-juce::Typeface::Ptr boldFace, mediumFace, screenFace;
+juce::Typeface::Ptr boldFace, mediumFace, lightFace, screenFace;
 
 juce::Typeface::Ptr loadFace(const juce::File& file)
 {
@@ -44,6 +44,7 @@ void loadFonts(const juce::File& resourcesRoot)
 {
     boldFace = loadFace(resourcesRoot.getChildFile("product/InterBold.ttf"));
     mediumFace = loadFace(resourcesRoot.getChildFile("frame/QMFontInterMedium.otf"));
+    lightFace = loadFace(resourcesRoot.getChildFile("frame/QMFontInterLight.otf"));
     screenFace = loadFace(resourcesRoot.getChildFile("product/Checkbook.ttf"));
 }
 
@@ -54,6 +55,10 @@ juce::Font interBold(float height)
 juce::Font interMedium(float height)
 {
     return fontOn(mediumFace, height);
+}
+juce::Font interLight(float height)
+{
+    return fontOn(lightFace, height);
 }
 juce::Font screenFont(float height)
 {

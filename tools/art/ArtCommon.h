@@ -49,6 +49,7 @@ constexpr int numCards = 5;
 void loadFonts(const juce::File& resourcesRoot);
 juce::Font interBold(float height);
 juce::Font interMedium(float height);
+juce::Font interLight(float height);
 juce::Font screenFont(float height);
 
 // --- noise ----------------------------------------------------------------------------------

@@ -163,6 +163,7 @@ void drawScreen(Graphics& g, const Output& out, int effect)
     // The visualiser child, unclipped, at the visualiser area.
     g.saveState();
     g.setOrigin(layout::visualiser.getPosition());
+    g.reduceClipRegion(layout::visualiser.withZeroOrigin());
     drawVisualiser(g, out, effect, layout::visualiser.withZeroOrigin().toFloat());
     g.restoreState();
 
@@ -221,6 +222,74 @@ juce::Image composeFace(const Output& out, int effect, bool bypassOff)
     return image;
 }
 
+// Header, footer and logo menu of the frame at their base sizes, with the pictures where the
+// frame's layout puts them.
+juce::Image framePieces(const Output& out)
+{
+    auto image = makeImage(1800, 520, false);
+    Graphics g(image);
+    g.fillAll(juce::Colour(0xff5a5a5a));
+    auto fit = [&](const char* name, Rectangle<int> r, float opacity)
+    {
+        g.setOpacity(opacity);
+        g.drawImage(picture(out, name), r.toFloat(), juce::RectanglePlacement::centred);
+        g.setOpacity(1.0f);
+    };
+    // Header, 1800 x 104.
+    g.setColour(colours::bar);
+    g.fillRect(0, 0, 1800, 104);
+    fit("QMHeaderLogo.png", {34, 19, 305, 74}, 0.64f);
+    fit("QMHeaderUpdateNotification.png", {361, 15, 53, 70}, 0.64f);
+    const Rectangle<int> panel{546, 17, 709, 70};
+    g.drawImage(picture(out, "QMHeaderPresetBG.png"), panel.toFloat(),
+                juce::RectanglePlacement::stretchToFit);
+    fit("QMHeaderIconHeartOutline.png", {panel.getX() + 15, panel.getY() + 15, 61, 40}, 0.64f);
+    fit("QMIconArrowUp.png", {panel.getX() + 618, panel.getY(), 91, 32}, 0.64f);
+    fit("QMIconArrowDown.png", {panel.getX() + 618, panel.getY() + 38, 91, 31}, 0.64f);
+    g.setColour(juce::Colour(0xffbcbcbc));
+    g.setFont(interLight(43.75f).withExtraKerningFactor(0.15f));
+    g.drawText("Default", panel.getX() + 106, panel.getY(), 497, 70, juce::Justification::centredLeft, true);
+
+    // Footer, 1800 x 69.
+    g.setColour(colours::bar);
+    g.fillRect(0, 130, 1800, 69);
+    fit("QMFooterLogo.png", {1631, 132, 145, 65}, 0.64f);
+    g.setColour(colours::cream);
+    g.setFont(interMedium(39.73f).withExtraKerningFactor(0.15f));
+    g.drawText("Feedback", 24, 132, 1607, 65, juce::Justification::centredLeft, false);
+
+    // Logo menu, 367 x 300, opened under the header's left end.
+    const juce::Point<int> m{34, 210};
+    g.setColour(juce::Colour(0x222222).withAlpha(static_cast<juce::uint8>(204)));
+    g.fillRoundedRectangle(Rectangle<float>(static_cast<float>(m.x), static_cast<float>(m.y), 367.0f, 300.0f),
+                           14.4f);
+    const char* icons[3] = {"QMIconUpdate.png", "QMIconManual.png", "QMIconAbout.png"};
+    const char* texts[3] = {"Network failed", "Manual", "About"};
+    const float alphas[3] = {64.0f / 255.0f, 191.0f / 255.0f, 128.0f / 255.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int y = m.y + 30 + 84 * i + 21;
+        fit(icons[i], {m.x + 43, y, 42, 42}, alphas[i]);
+        g.setColour(juce::Colour(0xfaf2e3).withAlpha(alphas[i]));
+        g.setFont(interMedium(36.0f));
+        g.drawText(texts[i], m.x + 109, y, 215, 42, juce::Justification::centredLeft, true);
+    }
+
+    // The about dialog's picture on its panel colour, and the chooser's icons.
+    g.setColour(colours::bar.withAlpha(0.8f));
+    g.fillRoundedRectangle(440.0f, 220.0f, 760.0f, 290.0f, 20.0f);
+    fit("__ABOUTLOGO__.png", {467, 227, 706, 276}, 1.0f);
+    g.setColour(juce::Colour(0xff2e2d2d));
+    g.fillRect(1230, 220, 540, 290);
+    fit("Close_icon.png", {1250, 240, 72, 72}, 0.4f);
+    fit("Left_arrow.png", {1350, 240, 87, 99}, 0.9f);
+    fit("Right_arrow.png", {1450, 240, 87, 99}, 0.4f);
+    fit("down_small.png", {1560, 260, 31, 28}, 0.5f);
+    fit("up_small.png", {1610, 260, 31, 28}, 0.5f);
+    fit("QMIconX.png", {1680, 250, 35, 35}, 1.0f);
+    return image;
+}
+
 juce::Image contactSheet(const Output& out)
 {
     const int columns = 6, cellW = 300, cellH = 250;
@@ -258,6 +327,7 @@ void makeReview(const Output& out)
 {
     for (int effect = 0; effect <= 5; ++effect)
         out.saveReview("face-" + juce::String(effect) + ".png", composeFace(out, effect, effect % 2 == 1));
+    out.saveReview("frame-pieces.png", framePieces(out));
     out.saveReview("contact-sheet.png", contactSheet(out));
 }
 } // namespace art

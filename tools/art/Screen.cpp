@@ -6,6 +6,7 @@
 #include "Layout.h"
 
 #include <cmath>
+#include <vector>
 
 namespace art
 {
@@ -60,7 +61,7 @@ void drawColumn(Graphics& g, Rectangle<float> cell, float turn)
     };
 
     // Filled silhouette: the union of every ring's polygon and the bands between them.
-    Path body;
+    std::vector<Path> pieces;
     for (const auto& ring : profile)
     {
         Path poly;
@@ -73,7 +74,7 @@ void drawColumn(Graphics& g, Rectangle<float> cell, float turn)
                 poly.lineTo(p);
         }
         poly.closeSubPath();
-        body.addPath(poly);
+        pieces.push_back(poly);
     }
     for (size_t k = 0; k + 1 < std::size(profile); ++k)
         for (int i = 0; i < points; ++i)
@@ -83,13 +84,23 @@ void drawColumn(Graphics& g, Rectangle<float> cell, float turn)
                        b1 = project(profile[k + 1], (i + 1) % points).first;
             Path quad;
             quad.addQuadrilateral(a0.x, a0.y, a1.x, a1.y, b1.x, b1.y, b0.x, b0.y);
-            body.addPath(quad);
+            pieces.push_back(quad);
         }
-    body.setUsingNonZeroWinding(true);
-    g.setColour(green.withAlpha(0.22f));
-    g.fillPath(body);
+    // Each piece is filled on its own into a layer, so overlapping pieces of either winding
+    // make one solid shape; the layer is then laid down faintly.
+    {
+        auto layer = makeImage(static_cast<int>(cell.getWidth()), static_cast<int>(cell.getHeight()));
+        Graphics lg(layer);
+        lg.addTransform(juce::AffineTransform::translation(-cell.getX(), -cell.getY()));
+        lg.setColour(green);
+        for (const auto& piece : pieces)
+            lg.fillPath(piece);
+        g.setOpacity(0.22f);
+        g.drawImageAt(layer, static_cast<int>(cell.getX()), static_cast<int>(cell.getY()));
+        g.setOpacity(1.0f);
+    }
 
-    // Edges: only the near side, so the outline reads as one solid turning shape.
+    // Edges: the near side bright, the far side faint, so the shape reads solid as it turns.
     for (size_t k = 0; k < std::size(profile); ++k)
         for (int i = 0; i < points; ++i)
         {
@@ -97,6 +108,8 @@ void drawColumn(Graphics& g, Rectangle<float> cell, float turn)
             const auto [b, zb] = project(profile[k], (i + 1) % points);
             if (za + zb > 0.0f)
                 line(g, a, b, green, 2.2f, 0.0f);
+            else
+                line(g, a, b, dim.withAlpha(0.5f), 1.2f, 0.0f);
             if (k + 1 < std::size(profile) && i % 2 == 0)
             {
                 const auto [c, zc] = project(profile[k + 1], i);
@@ -229,12 +242,13 @@ juce::Image singularityGrid()
     // A plane seen in perspective with a funnel sunk into it at the middle: the depth of each
     // point falls like 1/r towards the centre.
     const Point<float> centre{665.5f, 377.0f};
+    // Seen from a camera above the plane: v runs from near (-800) to far (+800).
     auto surface = [&](float u, float v)
     {
         const float r = std::sqrt(u * u + v * v);
-        const float depth = 9000.0f / (r + 60.0f) - 9000.0f / 760.0f;
-        const float persp = 1.0f / (1.0f + v / 1400.0f);
-        return Point<float>{centre.x + u * persp * 0.95f, centre.y + v * 0.42f * persp + depth * 0.9f};
+        const float depth = 40000.0f / (r + 150.0f) - 40000.0f / 950.0f;
+        const float d = 1400.0f + v;
+        return Point<float>{centre.x + u * 1000.0f / d, 120.0f + (350.0f + depth) * 1000.0f / d};
     };
     constexpr int n = 16;
     for (int i = -n; i <= n; ++i)
@@ -263,7 +277,8 @@ juce::Image singularityGrid()
     }
     // The horizon of the hole.
     Path hole;
-    hole.addEllipse(centre.x - 40.0f, centre.y + 70.0f, 80.0f, 24.0f);
+    const auto bottom = surface(0.0f, 0.0f);
+    hole.addEllipse(bottom.x - 22.0f, bottom.y - 12.0f, 44.0f, 12.0f);
     glowStroke(g, hole, green, 2.5f, 1.4f);
     return image;
 }
@@ -377,96 +392,137 @@ juce::Image flangeStaticPart()
 
 // --- Canyon: layered walls running towards the lower right ------------------------------------
 
+// A mesa: flat top, steep eroded sides, strata lines inside.
+Path mesa(float left, float right, float top, float base, float seed)
+{
+    Path p;
+    p.startNewSubPath(left, base);
+    const float w = right - left;
+    // Left flank, stepping up in ledges.
+    p.lineTo(left + w * 0.06f, base - (base - top) * 0.35f);
+    p.lineTo(left + w * 0.10f, base - (base - top) * 0.40f);
+    p.lineTo(left + w * 0.14f, top + 18.0f);
+    p.lineTo(left + w * 0.18f, top);
+    // A gently broken top.
+    for (int i = 1; i < 8; ++i)
+    {
+        const float t = static_cast<float>(i) / 8.0f;
+        p.lineTo(left + w * (0.18f + 0.64f * t), top + 6.0f * std::sin(seed + static_cast<float>(i) * 2.1f));
+    }
+    p.lineTo(left + w * 0.82f, top);
+    p.lineTo(left + w * 0.87f, top + 22.0f);
+    p.lineTo(left + w * 0.91f, base - (base - top) * 0.45f);
+    p.lineTo(left + w * 0.95f, base - (base - top) * 0.40f);
+    p.lineTo(right, base);
+    p.closeSubPath();
+    return p;
+}
+
+void strata(Graphics& g, const Path& shape, float spacing, juce::Colour c)
+{
+    const auto b = shape.getBounds();
+    g.saveState();
+    g.reduceClipRegion(shape);
+    for (float y = b.getY() + spacing * 0.7f; y < b.getBottom(); y += spacing)
+        line(g, {b.getX(), y}, {b.getRight(), y + 3.0f}, c, 1.2f, 0.0f);
+    // Erosion runnels down the faces.
+    for (float x = b.getX() + 14.0f; x < b.getRight(); x += 37.0f)
+        line(g, {x, b.getY() + 30.0f}, {x + 4.0f, b.getY() + 30.0f + spacing * 2.2f},
+             c.withMultipliedAlpha(0.7f), 1.0f, 0.0f);
+    g.restoreState();
+}
+
 juce::Image canyonPicture()
 {
     auto image = makeImage(1331, 754);
     Graphics g(image);
-    juce::Random random(77);
-    // Distant ridge line.
-    Path ridge;
-    ridge.startNewSubPath(0.0f, 230.0f);
-    for (int x = 0; x <= 1331; x += 20)
-    {
-        const float fx = static_cast<float>(x);
-        const float y = 220.0f - 60.0f * std::abs(std::sin(fx * 0.006f)) -
-                        25.0f * std::sin(fx * 0.021f + 1.0f) - (fx > 760.0f && fx < 1000.0f ? 50.0f : 0.0f);
-        ridge.lineTo(fx, y);
-    }
-    glowStroke(g, ridge, dim, 2.0f, 0.6f);
-    // A low sun over the far end.
+    // A low sun over the far rim.
     Path sun;
-    sun.addEllipse(1010.0f, 90.0f, 110.0f, 110.0f);
+    sun.addEllipse(170.0f, 70.0f, 120.0f, 120.0f);
     glowStroke(g, sun, green, 2.2f, 1.2f);
     for (int i = 0; i < 5; ++i)
-        line(g, {1000.0f - static_cast<float>(i) * 8.0f, 215.0f + i * 9.0f},
-             {1130.0f + i * 8.0f, 215.0f + i * 9.0f}, dim.withAlpha(0.6f), 1.3f, 0.0f);
-
-    // Two canyon walls, each a stack of strata lines converging on a vanishing point at the lower
-    // right, where the river bends out of sight; the zoom moves into that corner.
-    const Point<float> vanish{1180.0f, 610.0f};
-    for (int wall = 0; wall < 2; ++wall)
-    {
-        for (int s = 0; s < 14; ++s)
-        {
-            const float t = static_cast<float>(s) / 13.0f;
-            Path stratum;
-            const Point<float> start = wall == 0 ? Point<float>{0.0f, 260.0f + 420.0f * t}
-                                                 : Point<float>{420.0f + 520.0f * t, 754.0f};
-            stratum.startNewSubPath(start);
-            const int steps = 30;
-            for (int k = 1; k <= steps; ++k)
-            {
-                const float u = static_cast<float>(k) / steps;
-                auto p = start + (vanish - start) * u;
-                p.y += 10.0f * std::sin(u * 9.0f + static_cast<float>(s)) * (1.0f - u);
-                if (wall == 0)
-                    p.y -= 30.0f * (1.0f - u) * std::sin(static_cast<float>(s) * 1.3f);
-                stratum.lineTo(p);
-            }
-            glowStroke(g, stratum, (s % 3 == 0 ? green : dim).withAlpha(0.5f + 0.5f * t),
-                       s % 3 == 0 ? 2.2f : 1.4f, 0.5f);
-        }
-    }
-    // The river: a winding ribbon along the floor into the vanishing point.
-    Path riverA, riverB;
-    for (int k = 0; k <= 40; ++k)
-    {
-        const float u = static_cast<float>(k) / 40.0f;
-        const Point<float> base{200.0f + (vanish.x - 200.0f) * u, 754.0f + (vanish.y - 754.0f) * u};
-        const float wobble = 60.0f * std::sin(u * 7.0f) * (1.0f - u);
-        const float half = 70.0f * (1.0f - u) + 3.0f;
-        const Point<float> a{base.x + wobble, base.y - half * 0.4f}, b{base.x + wobble + half, base.y};
-        if (k == 0)
-        {
-            riverA.startNewSubPath(a);
-            riverB.startNewSubPath(b);
-        }
-        else
-        {
-            riverA.lineTo(a);
-            riverB.lineTo(b);
-        }
-    }
-    glowStroke(g, riverA, green, 2.4f);
-    glowStroke(g, riverB, green, 2.4f);
-    // Ripples in the river near the lower right.
-    for (int i = 0; i < 14; ++i)
-    {
-        const float u = 0.45f + 0.5f * random.nextFloat();
-        const float x = 200.0f + (vanish.x - 200.0f) * u + 60.0f * std::sin(u * 7.0f) * (1.0f - u) + 20.0f;
-        const float y = 754.0f + (vanish.y - 754.0f) * u - 4.0f;
-        line(g, {x, y}, {x + 14.0f * (1.0f - u) + 4.0f, y}, dim, 1.2f, 0.0f);
-    }
-    // Birds over the canyon.
+        line(g, {150.0f - i * 8.0f, 200.0f + i * 9.0f}, {310.0f + i * 8.0f, 200.0f + i * 9.0f},
+             dim.withAlpha(0.6f), 1.3f, 0.0f);
+    // Birds.
     for (int i = 0; i < 4; ++i)
     {
-        const float x = 380.0f + 90.0f * static_cast<float>(i),
-                    y = 120.0f + 25.0f * static_cast<float>(i % 2);
+        const float x = 480.0f + 80.0f * static_cast<float>(i),
+                    y = 110.0f + 22.0f * static_cast<float>(i % 2);
         Path bird;
         bird.startNewSubPath(x - 14, y);
         bird.quadraticTo(x - 7, y - 8, x, y);
         bird.quadraticTo(x + 7, y - 8, x + 14, y);
         glowStroke(g, bird, dim, 1.6f, 0.4f);
+    }
+
+    // Far rim, then mesas in three depths; the nearest stand at the lower right, where the
+    // zoom goes.
+    Path rim;
+    rim.startNewSubPath(0.0f, 300.0f);
+    for (int x = 0; x <= 1331; x += 24)
+    {
+        const float fx = static_cast<float>(x);
+        rim.lineTo(fx, 292.0f - 18.0f * std::sin(fx * 0.011f) - 10.0f * std::sin(fx * 0.037f + 0.4f));
+    }
+    glowStroke(g, rim, dim.withAlpha(0.7f), 1.6f, 0.3f);
+
+    struct Mesa
+    {
+        float left, right, top, base, spacing, seed;
+        bool near;
+    };
+    const Mesa mesas[] = {
+        {40.0f, 330.0f, 250.0f, 360.0f, 14.0f, 0.3f, false},
+        {560.0f, 760.0f, 220.0f, 350.0f, 14.0f, 1.7f, false},
+        {300.0f, 560.0f, 300.0f, 430.0f, 18.0f, 2.9f, false},
+        {0.0f, 420.0f, 360.0f, 620.0f, 24.0f, 4.1f, true},
+        {760.0f, 1331.0f, 330.0f, 640.0f, 26.0f, 5.3f, true},
+    };
+    for (const auto& m : mesas)
+    {
+        const auto shape = mesa(m.left, m.right, m.top, m.base, m.seed);
+        g.setColour(juce::Colours::black.withAlpha(0.9f));
+        g.fillPath(shape); // hides what stands behind
+        strata(g, shape, m.spacing, (m.near ? green : dim).withAlpha(m.near ? 0.6f : 0.45f));
+        glowStroke(g, shape, m.near ? green : dim, m.near ? 2.4f : 1.8f, m.near ? 0.8f : 0.4f);
+    }
+    // A rock arch in the near mesa at the lower right.
+    Path arch;
+    arch.addCentredArc(1040.0f, 640.0f, 110.0f, 150.0f, 0.0f, -juce::MathConstants<float>::halfPi,
+                       juce::MathConstants<float>::halfPi, true);
+    arch.closeSubPath();
+    g.setColour(juce::Colours::black);
+    g.fillPath(arch);
+    glowStroke(g, arch, green, 2.6f, 0.9f);
+
+    // The river winds from the foreground through the arch.
+    Path riverL, riverR;
+    for (int k = 0; k <= 40; ++k)
+    {
+        const float u = static_cast<float>(k) / 40.0f;
+        const float x = 420.0f + (1040.0f - 420.0f) * u + 70.0f * std::sin(u * 6.0f) * (1.0f - u);
+        const float y = 754.0f - (754.0f - 620.0f) * u;
+        const float half = 90.0f * (1.0f - u) + 18.0f;
+        if (k == 0)
+        {
+            riverL.startNewSubPath(x - half, y);
+            riverR.startNewSubPath(x + half, y);
+        }
+        else
+        {
+            riverL.lineTo(x - half, y);
+            riverR.lineTo(x + half, y);
+        }
+    }
+    glowStroke(g, riverL, green, 2.2f);
+    glowStroke(g, riverR, green, 2.2f);
+    for (int i = 0; i < 12; ++i)
+    {
+        const float u = static_cast<float>(i) / 12.0f;
+        const float x = 420.0f + (1040.0f - 420.0f) * u + 70.0f * std::sin(u * 6.0f) * (1.0f - u);
+        const float y = 754.0f - (754.0f - 620.0f) * u - 6.0f;
+        const float len = 40.0f * (1.0f - u) + 6.0f;
+        line(g, {x - len * 0.5f, y}, {x + len * 0.5f, y}, dim, 1.2f, 0.0f);
     }
     return image;
 }
@@ -511,12 +567,12 @@ juce::Image peacock()
     Graphics g(image);
     // The tail fans out from the body's base; the eye-spots sit at the feathers' ends. The picture
     // is stretched to 596 x 590 on screen, so the fan is drawn a little wide here.
-    const Point<float> base{363.5f, 392.0f};
+    const Point<float> base{363.5f, 336.0f};
     constexpr int feathers = 19;
     for (int f = 0; f < feathers; ++f)
     {
         const float a = juce::degreesToRadians(-84.0f + 168.0f * static_cast<float>(f) / (feathers - 1));
-        const float len = 300.0f + 30.0f * std::cos(a * 3.0f);
+        const float len = 288.0f + 24.0f * std::cos(a * 3.0f);
         const Point<float> d{std::sin(a) * 1.12f, -std::cos(a)};
         const auto tip = base + d * len;
         line(g, base + d * 60.0f, tip, dim.withAlpha(0.75f), 1.5f, 0.2f);
@@ -540,7 +596,7 @@ juce::Image peacock()
     }
     // Outer arc of the fan.
     Path fan;
-    fan.addCentredArc(base.x, base.y, 370.0f, 345.0f, 0.0f, juce::degreesToRadians(-88.0f),
+    fan.addCentredArc(base.x, base.y, 356.0f, 326.0f, 0.0f, juce::degreesToRadians(-88.0f),
                       juce::degreesToRadians(88.0f), true);
     glowStroke(g, fan, dim.withAlpha(0.6f), 1.4f, 0.0f);
 
