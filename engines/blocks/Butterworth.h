@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 // BW2: bilinear second-order section with prewarping (q = sqrt 2 for a plain Butterworth).
 // LP22: ninth-order Butterworth low-pass at 22 kHz for the end of a graph.
 
@@ -118,5 +122,61 @@ struct Lp22
             y = sections[i].lowpass(y, k.sections[i]);
         return y;
     }
+};
+
+// LP22 for a left and a right channel with the same coefficients, the two channels side by side
+// in the lanes of one vector: every lane computes exactly what Lp22 computes.
+struct Lp22Pair
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128 xPrev = _mm_setzero_ps(), yPrev = _mm_setzero_ps();
+    __m128 s1[4] = {}, s2[4] = {};
+
+    void clear() noexcept
+    {
+        xPrev = yPrev = _mm_setzero_ps();
+        for (int i = 0; i < 4; ++i)
+            s1[i] = s2[i] = _mm_setzero_ps();
+    }
+    void process(float& left, float& right, const Lp22Coeffs& k) noexcept
+    {
+        const __m128 x = _mm_setr_ps(left, right, 0.0f, 0.0f);
+        const __m128 y1 =
+            _mm_mul_ps(_mm_sub_ps(_mm_add_ps(x, xPrev), _mm_mul_ps(_mm_set1_ps(k.firstB), yPrev)),
+                       _mm_set1_ps(k.firstInv));
+        xPrev = x;
+        yPrev = y1;
+        __m128 y = y1;
+        const __m128 two = _mm_set1_ps(2.0f);
+        for (int i = 0; i < 4; ++i)
+        {
+            const Bw2Coeffs& c = k.sections[i];
+            const __m128 invA0 = _mm_set1_ps(c.invA0);
+            const __m128 feedback =
+                _mm_add_ps(_mm_mul_ps(_mm_set1_ps(c.a1), s1[i]), _mm_mul_ps(_mm_set1_ps(c.a2), s2[i]));
+            const __m128 sNow = _mm_sub_ps(y, _mm_mul_ps(feedback, invA0));
+            y = _mm_mul_ps(_mm_add_ps(_mm_add_ps(sNow, _mm_mul_ps(two, s1[i])), s2[i]), invA0);
+            s2[i] = s1[i];
+            s1[i] = sNow;
+        }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, y);
+        left = lanes[0];
+        right = lanes[1];
+    }
+#else
+    Lp22 channels[2];
+
+    void clear() noexcept
+    {
+        channels[0].clear();
+        channels[1].clear();
+    }
+    void process(float& left, float& right, const Lp22Coeffs& k) noexcept
+    {
+        left = channels[0].process(left, k);
+        right = channels[1].process(right, k);
+    }
+#endif
 };
 } // namespace orvani::blocks

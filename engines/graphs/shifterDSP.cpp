@@ -194,8 +194,7 @@ void shifterDSP::instanceClear()
     fShiftLeft.clear();
     fShiftRight.clear();
     fDelayPrev = 0.0f;
-    fOutputFilter[0].clear();
-    fOutputFilter[1].clear();
+    fOutputFilter.clear();
     fShiftMemR.clear();
     fDelayMemR.clear();
     fShiftMemL.clear();
@@ -330,7 +329,7 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
     Smoothers sm = fSm;
     Transposer shiftLeft = fShiftLeft, shiftRight = fShiftRight;
     float delayPrev = fDelayPrev;
-    Lp22 filterL = fOutputFilter[0], filterR = fOutputFilter[1];
+    Lp22Pair filter = fOutputFilter;
     const Lp22Coeffs lp22 = fLp22;
     const Lagrange5 settledLeft = k.delayLeft, settledRight = k.delayRight;
     const float leftRatio = k.leftRatio, rightRatio = k.rightRatio;
@@ -417,8 +416,9 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
         const float mid = (A + B) * (1.0f - 0.5f * s.width);
         const float side = 0.5f * s.width * (A - B);
         const float wetL = mid + side, wetR = mid - side;
-        const float yL = filterL.process(kMinus4dB * (s.mix * wetL + (1.0f - s.mix) * uL), lp22);
-        const float yR = filterR.process(kMinus4dB * (s.mix * wetR + (1.0f - s.mix) * uR), lp22);
+        float yL = kMinus4dB * (s.mix * wetL + (1.0f - s.mix) * uL);
+        float yR = kMinus4dB * (s.mix * wetR + (1.0f - s.mix) * uR);
+        filter.process(yL, yR, lp22);
         outL[i] = (1.0f - N) * yL + N * xL;
         outR[i] = (1.0f - N) * yR + N * xR;
 
@@ -431,6 +431,5 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
     fShiftLeft = shiftLeft;
     fShiftRight = shiftRight;
     fDelayPrev = delayPrev;
-    fOutputFilter[0] = filterL;
-    fOutputFilter[1] = filterR;
+    fOutputFilter = filter;
 }

@@ -64,6 +64,6 @@ private:
     Smoothers fSm;
     orvani::blocks::Transposer fShiftLeft, fShiftRight;
     float fDelayPrev = 0.0f;
-    orvani::blocks::Lp22 fOutputFilter[2];
+    orvani::blocks::Lp22Pair fOutputFilter;
     orvani::blocks::Ring<131072> fShiftMemR, fDelayMemR, fShiftMemL, fDelayMemL;
 };
