@@ -290,6 +290,45 @@ juce::Image framePieces(const Output& out)
     return image;
 }
 
+// The card chooser over the face, as it shows a card.
+juce::Image chooser(const Output& out, int listIndex)
+{
+    auto image = composeFace(out, 0, false);
+    Graphics g(image);
+    g.fillAll(juce::Colour(0x2e2d2d).withAlpha(static_cast<juce::uint8>(230)));
+    g.setColour(juce::Colour(0x161616).withAlpha(static_cast<juce::uint8>(128)));
+    g.fillRoundedRectangle(307, 170, 1188, 138, 24);
+    g.setColour(colours::cream.withAlpha(static_cast<juce::uint8>(128)));
+    g.drawRoundedRectangle(307, 170, 1188, 138, 24, 2);
+    static const char* cards[5] = {"Notches.png", "singularity.png", "Death_Flange.png", "Canyon.png",
+                                   "Micro_pitch_shift.png"};
+    static const char* names[5] = {"Notches", "Singularity", "Death Flange", "Canyon", "Micro Pitch Shift"};
+    g.setOpacity(1.0f);
+    drawStretched(g, picture(out, cards[listIndex]), {307, 354, 1188, 954});
+    g.setColour(card(listIndex).colour.withAlpha(static_cast<juce::uint8>(128)));
+    g.fillRoundedRectangle(600, 1530, 600, 138, 24);
+    g.setColour(colours::cream);
+    g.setFont(interMedium(45.0f).withExtraKerningFactor(0.12f));
+    g.drawText("Select effect card", 307, 62, 1188, 108, juce::Justification::centred);
+    g.drawMultiLineText(
+        "REVERB - Like an echoing canyon, this big reverb is\na perfect companion for your sonic adventures.",
+        307, 1392, 1188, juce::Justification::centred);
+    g.setFont(interBold(50.0f).withExtraKerningFactor(0.1f));
+    g.drawText(names[listIndex], 307, 170, 1188, 138, juce::Justification::centred);
+    g.drawText("Insert card", 600, 1530, 600, 138, juce::Justification::centred);
+    auto icon = [&](const char* name, Rectangle<int> r, float opacity)
+    {
+        g.setOpacity(opacity);
+        g.drawImage(picture(out, name), r.toFloat(), juce::RectanglePlacement::centred);
+        g.setOpacity(1.0f);
+    };
+    icon("Close_icon.png", {1629, 62, 72, 72}, 0.4f);
+    icon("Left_arrow.png", {128, 811, 87, 99}, 0.4f);
+    icon("Right_arrow.png", {1585, 811, 87, 99}, 0.4f);
+    icon("down_small.png", {1225, 229, 31, 28}, 0.5f);
+    return image;
+}
+
 juce::Image contactSheet(const Output& out)
 {
     const int columns = 6, cellW = 300, cellH = 250;
@@ -327,6 +366,10 @@ void makeReview(const Output& out)
 {
     for (int effect = 0; effect <= 5; ++effect)
         out.saveReview("face-" + juce::String(effect) + ".png", composeFace(out, effect, effect % 2 == 1));
+    // The control deck at full size, bypass off, to check the masks and the knob cells.
+    out.saveReview("face-detail.png",
+                   composeFace(out, 3, true).getClippedImage({130, 1330, 1100, 420}).createCopy());
+    out.saveReview("chooser.png", chooser(out, 3));
     out.saveReview("frame-pieces.png", framePieces(out));
     out.saveReview("contact-sheet.png", contactSheet(out));
 }

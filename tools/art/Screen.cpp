@@ -246,7 +246,7 @@ juce::Image singularityGrid()
     auto surface = [&](float u, float v)
     {
         const float r = std::sqrt(u * u + v * v);
-        const float depth = 40000.0f / (r + 150.0f) - 40000.0f / 950.0f;
+        const float depth = 80000.0f / (r + 200.0f) - 80000.0f / 1000.0f;
         const float d = 1400.0f + v;
         return Point<float>{centre.x + u * 1000.0f / d, 120.0f + (350.0f + depth) * 1000.0f / d};
     };
