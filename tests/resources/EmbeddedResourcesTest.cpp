@@ -131,14 +131,16 @@ TEST(EmbeddedPictures, MasksHaveAnOpaqueShapeOnClearGround)
     }
 }
 
-// Each frame of a filmstrip differs from the one before: the control visibly moves at every
-// step of its travel.
+// Each frame of a filmstrip or sprite sheet differs from the one before: the picture moves
+// visibly at every step of its travel.
 TEST(EmbeddedPictures, FilmstripFramesAllDiffer)
 {
-    for (const auto& p : {pictures[22], pictures[23]})
+    for (const char* name : {"knobGrid_png", "wheelGrid_png", "rotating_silouette_opt70_png"})
     {
-        SCOPED_TRACE(p.name);
-        const auto image = load(p);
+        SCOPED_TRACE(name);
+        const auto d = find(Set::product, name);
+        ASSERT_NE(d.bytes, nullptr);
+        const auto image = juce::ImageCache::getFromMemory(d.bytes, d.size);
         ASSERT_TRUE(image.isValid());
         const int w = image.getWidth() / 10, h = image.getHeight() / 10;
         for (int f = 1; f < 100; ++f)
