@@ -1,0 +1,245 @@
+#pragma once
+
+// exp and cos of a float argument for the Notches section coefficients, evaluated in double
+// precision and rounded once to float, so the result is the correctly rounded value in all but
+// rare near-halfway cases. Written once as templates so that the scalar form and the vector form
+// (four lanes, GCC vector extensions) give the same bits lane by lane. No FMA contraction is
+// relied on: every step is a separate multiply or add.
+
+#include <cstdint>
+#include <cstring>
+
+// Everything here is compiled once per instruction set (the AVX2 file defines its own name), so
+// the linker never mixes the two builds of an inline function.
+#ifndef ORVANI_NOTCHES_ISA
+#define ORVANI_NOTCHES_ISA base
+#endif
+
+namespace orvani::notches
+{
+// Twelve lanes, the left and the right section of each place in the chains side by side: left
+// section k in lane 2k, right section k in lane 2k + 1; lanes 8 and 10 stand for left sections
+// that do not exist and get coefficients of 0.
+constexpr int kSectionLanes = 12;
+constexpr int kMaxRun = 32; // samples per coefficient run
+
+// Centre f0 = base + slope D and bandwidth b = base + slope D of every lane, in Hz.
+struct SectionTable
+{
+    alignas(32) float f0Base[kSectionLanes];
+    alignas(32) float f0Slope[kSectionLanes];
+    alignas(32) float bBase[kSectionLanes];
+    alignas(32) float bSlope[kSectionLanes];
+};
+
+// Per sample: r^2 and 2 r cos(theta) of every lane.
+struct SectionCoefficients
+{
+    alignas(32) float r2[kSectionLanes];
+    alignas(32) float a[kSectionLanes];
+};
+
+inline namespace ORVANI_NOTCHES_ISA
+{
+// Round-to-nearest through the 1.5 * 2^52 shifter: for |y| < 2^51 the low mantissa bits of
+// y + shifter hold round(y) as a two's-complement integer.
+constexpr double kShifter = 6755399441055744.0;
+
+inline std::int64_t bitsOf(double x) noexcept
+{
+    std::int64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+inline double fromBits(std::int64_t b) noexcept
+{
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+inline double clampTo(double x, double lo, double hi) noexcept
+{
+    return x < lo ? lo : (x > hi ? hi : x);
+}
+
+#if defined(__GNUC__)
+#define ORVANI_NOTCHES_VECTORS 1
+// Two lanes fit the baseline SSE2 registers; the AVX2 coefficient file uses four.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef std::int64_t Int2 __attribute__((vector_size(16)));
+#if defined(__AVX2__)
+typedef double Double4 __attribute__((vector_size(32)));
+typedef std::int64_t Int4 __attribute__((vector_size(32)));
+#endif
+
+template <typename V, typename I> inline I vectorBits(V x) noexcept
+{
+    I b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+template <typename V, typename I> inline V vectorFromBits(I b) noexcept
+{
+    V x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+template <typename V> inline V vectorClamp(V x, double lo, double hi) noexcept
+{
+    const V l = V{} + lo, h = V{} + hi;
+    x = x < l ? l : x;
+    return x > h ? h : x;
+}
+inline Int2 bitsOf(Double2 x) noexcept
+{
+    return vectorBits<Double2, Int2>(x);
+}
+inline Double2 fromBits(Int2 b) noexcept
+{
+    return vectorFromBits<Double2, Int2>(b);
+}
+inline Double2 clampTo(Double2 x, double lo, double hi) noexcept
+{
+    return vectorClamp(x, lo, hi);
+}
+#if defined(__AVX2__)
+inline Int4 bitsOf(Double4 x) noexcept
+{
+    return vectorBits<Double4, Int4>(x);
+}
+inline Double4 fromBits(Int4 b) noexcept
+{
+    return vectorFromBits<Double4, Int4>(b);
+}
+inline Double4 clampTo(Double4 x, double lo, double hi) noexcept
+{
+    return vectorClamp(x, lo, hi);
+}
+#endif
+#endif
+
+// e^x for x in double, accurate to about 1e-13 relative. Arguments below -200 give 0 and above
+// 200 give a value that overflows to infinity once rounded to float.
+template <typename T> inline T expDouble(T x) noexcept
+{
+    constexpr double kLog2e = 1.4426950408889634;
+    constexpr double kLn2Hi = 0.693147180369123816490;    // ln 2 in two parts, so r = x - n ln 2
+    constexpr double kLn2Lo = 1.90821492927058770002e-10; // loses nothing for |n| < 2^20
+    x = clampTo(x, -200.0, 200.0);
+    const T shifted = x * kLog2e + kShifter;
+    const T n = shifted - kShifter;
+    const T r = (x - n * kLn2Hi) - n * kLn2Lo; // |r| <= ln 2 / 2
+    // Taylor series to r^11 / 11!: the remainder stays below 2e-14 relative.
+    T p = r * (1.0 / 39916800.0) + (1.0 / 3628800.0);
+    p = p * r + (1.0 / 362880.0);
+    p = p * r + (1.0 / 40320.0);
+    p = p * r + (1.0 / 5040.0);
+    p = p * r + (1.0 / 720.0);
+    p = p * r + (1.0 / 120.0);
+    p = p * r + (1.0 / 24.0);
+    p = p * r + (1.0 / 6.0);
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    // 2^n from the shifter's integer bits: (n + 1023) << 52.
+    const auto scale = fromBits((bitsOf(shifted) - bitsOf(kShifter) + 1023) << 52);
+    return p * scale;
+}
+
+// cos x for x in double: x is reduced by whole turns to [-pi, pi], then the even Taylor series
+// to x^24 / 24! (remainder below 2e-12 at pi, far smaller towards the zero crossings).
+template <typename T> inline T cosDouble(T x) noexcept
+{
+    constexpr double kInvTwoPi = 0.15915494309189535;
+    // 2 pi in two parts; the first has 24 significant bits, so k kTwoPiHi is exact for |k| < 2^29.
+    constexpr double kTwoPiHi = 6.2831854820251465;
+    constexpr double kTwoPiLo = -1.748455600074497e-07;
+    x = clampTo(x, -1.0e9, 1.0e9);
+    const T k = (x * kInvTwoPi + kShifter) - kShifter;
+    const T r = (x - k * kTwoPiHi) - k * kTwoPiLo;
+    const T s = r * r;
+    T p = s * (1.0 / 620448401733239439360000.0) - (1.0 / 1124000727777607680000.0);
+    p = p * s + (1.0 / 2432902008176640000.0);
+    p = p * s - (1.0 / 6402373705728000.0);
+    p = p * s + (1.0 / 20922789888000.0);
+    p = p * s - (1.0 / 87178291200.0);
+    p = p * s + (1.0 / 479001600.0);
+    p = p * s - (1.0 / 3628800.0);
+    p = p * s + (1.0 / 40320.0);
+    p = p * s - (1.0 / 720.0);
+    p = p * s + (1.0 / 24.0);
+    p = p * s - 0.5;
+    p = p * s + 1.0;
+    return p;
+}
+
+inline float expf(float x) noexcept
+{
+    return static_cast<float>(expDouble(static_cast<double>(x)));
+}
+inline float cosf(float x) noexcept
+{
+    return static_cast<float>(cosDouble(static_cast<double>(x)));
+}
+#if ORVANI_NOTCHES_VECTORS
+// The coefficients of a run of n <= kMaxRun samples: theta = 2 pi f0 c and x = -pi b c / q in
+// float, then exp(x) and cos(theta) W lanes at a time in double lanes of type V over the whole
+// run (many independent evaluations side by side), then r^2 and 2 r cos(theta) in float.
+template <typename V, int W>
+inline void coefficientRun(const SectionTable& table, int n, const float* D, const float* q, float c,
+                           float* theta, SectionCoefficients* out) noexcept
+{
+    constexpr float kTwoPi = 6.2831855f;
+    constexpr float kPi = 3.1415927f;
+    constexpr int kAll = kMaxRun * kSectionLanes;
+    alignas(32) float xf[kAll], tf[kAll];
+    alignas(32) double xd[kAll], td[kAll];
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < kSectionLanes; ++s)
+        {
+            const float f0 = table.f0Base[s] + table.f0Slope[s] * D[i];
+            const float b = table.bBase[s] + table.bSlope[s] * D[i];
+            tf[i * kSectionLanes + s] = kTwoPi * f0 * c;
+            xf[i * kSectionLanes + s] = -(kPi * b * c / q[i]);
+        }
+    const int total = n * kSectionLanes; // a multiple of W
+    for (int k = 0; k < total; ++k)
+    {
+        xd[k] = static_cast<double>(xf[k]);
+        td[k] = static_cast<double>(tf[k]);
+    }
+    for (int k = 0; k < total; k += W)
+    {
+        V v;
+        std::memcpy(&v, xd + k, sizeof v);
+        v = expDouble(v);
+        std::memcpy(xd + k, &v, sizeof v);
+    }
+    for (int k = 0; k < total; k += W)
+    {
+        V v;
+        std::memcpy(&v, td + k, sizeof v);
+        v = cosDouble(v);
+        std::memcpy(td + k, &v, sizeof v);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < kSectionLanes; ++s)
+        {
+            const float r = static_cast<float>(xd[i * kSectionLanes + s]);
+            out[i].r2[s] = r * r;
+            out[i].a[s] = 2.0f * r * static_cast<float>(td[i * kSectionLanes + s]);
+        }
+    for (int s = 0; s < kSectionLanes; ++s)
+        theta[s] = tf[(n - 1) * kSectionLanes + s];
+}
+#endif
+} // namespace ORVANI_NOTCHES_ISA
+
+#if ORVANI_NOTCHES_VECTORS
+// The same run with four lanes of AVX2 (its own file, built for AVX2 where the compiler can).
+// Call only when kAvx2RunBuilt is true and the processor has AVX2.
+void coefficientRunAvx2(const SectionTable& table, int n, const float* D, const float* q, float c,
+                        float* theta, SectionCoefficients* out) noexcept;
+extern const bool kAvx2RunBuilt;
+#endif
+} // namespace orvani::notches
