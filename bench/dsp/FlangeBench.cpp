@@ -3,14 +3,16 @@
 // decaying network runs into subnormal numbers when the thread keeps the default floating-point mode,
 // which the plug-in does not change; the last case shows the same tail with flush-to-zero for scale.
 
+#include "BenchUtil.h"
+
 #include "graph/ControlMap.h"
 #include "graphs/flangeDSP.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE__)
@@ -71,16 +73,9 @@ struct FlangeRig
     }
 };
 
-// Times the loop itself, so the counters read as plain numbers.
 template <typename Block> void measure(benchmark::State& state, Block&& block)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        block();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double frames = static_cast<double>(state.iterations()) * kBlock;
-    state.counters["ns_per_frame"] = seconds * 1e9 / frames;
-    state.counters["core_pct"] = 100.0 * seconds / (frames / kRate);
+    orvani::bench::measureFrames(state, kBlock, kRate, std::forward<Block>(block));
 }
 
 void BM_FlangeLoud(benchmark::State& state)
