@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs the main job: an offline render of a test signal
-# through the effects into WAV files under out/.
+# Sets everything up, builds and runs the main job: an offline render of a test signal through
+# the whole chain (every card in turn, and no card, each followed by the limiter) into one WAV
+# file per card under out/, with a table of peak, RMS and latency. Extra arguments go to the
+# render tool (for example --card 4 --set "Min Delay=20" --rate 44100 --block 256).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

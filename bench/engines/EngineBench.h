@@ -1,9 +1,9 @@
 #pragma once
 
-// Shared by the engine benchmarks: 48 kHz, 512-frame blocks, and the two figures that matter for
-// real time: ns per stereo frame and the share of one core.
+// Shared by the engine benchmarks: 48 kHz, 512-frame blocks, noise, and the graph benchmarks'
+// counters (ns per stereo frame and the share of one core real time needs).
 
-#include <benchmark/benchmark.h>
+#include "../dsp/BenchUtil.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -12,13 +12,9 @@ namespace enginebench
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
-// Reports per-frame time and % of one core for framesPerIteration stereo frames per iteration.
-inline void reportFrames(benchmark::State& state, int framesPerIteration)
+template <typename Body> void measureBlocks(benchmark::State& state, Body&& body)
 {
-    const double frames = static_cast<double>(framesPerIteration);
-    using C = benchmark::Counter;
-    state.counters["ns_per_frame"] = C(frames * 1e-9, C::kIsIterationInvariantRate | C::kInvert);
-    state.counters["pct_core"] = C(frames / kRate / 100.0, C::kIsIterationInvariantRate | C::kInvert);
+    orvani::bench::measureFrames(state, kBlock, kRate, std::forward<Body>(body));
 }
 
 inline juce::AudioBuffer<float> noise(int frames, float amplitude, int seed)

@@ -24,13 +24,13 @@ void BM_LimiterModule(benchmark::State& state)
     limiter.prepare({kRate, kBlock, 2});
     const auto source = noise(kBlock, 1.5f, 1);
     juce::AudioBuffer<float> buffer(2, kBlock);
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf(source, true);
-        run(limiter, buffer);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
-    }
-    reportFrames(state, kBlock);
+    measureBlocks(state,
+                  [&]
+                  {
+                      buffer.makeCopyOf(source, true);
+                      run(limiter, buffer);
+                      benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
+                  });
 }
 BENCHMARK(BM_LimiterModule);
 
@@ -41,16 +41,16 @@ void BM_LimiterTwoGraphCalls(benchmark::State& state)
     right.init(48000);
     const auto source = noise(kBlock, 1.5f, 1);
     juce::AudioBuffer<float> buffer(2, kBlock);
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf(source, true);
-        float* l = buffer.getWritePointer(0);
-        float* r = buffer.getWritePointer(1);
-        left.compute(kBlock, &l, &l);
-        right.compute(kBlock, &r, &r);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
-    }
-    reportFrames(state, kBlock);
+    measureBlocks(state,
+                  [&]
+                  {
+                      buffer.makeCopyOf(source, true);
+                      float* l = buffer.getWritePointer(0);
+                      float* r = buffer.getWritePointer(1);
+                      left.compute(kBlock, &l, &l);
+                      right.compute(kBlock, &r, &r);
+                      benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
+                  });
 }
 BENCHMARK(BM_LimiterTwoGraphCalls);
 
@@ -66,13 +66,13 @@ void BM_LimiterSilenceAfterPeak(benchmark::State& state)
         buffer.clear();
         run(limiter, buffer);
     }
-    for (auto _ : state)
-    {
-        buffer.clear();
-        run(limiter, buffer);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
-    }
-    reportFrames(state, kBlock);
+    measureBlocks(state,
+                  [&]
+                  {
+                      buffer.clear();
+                      run(limiter, buffer);
+                      benchmark::DoNotOptimize(buffer.getReadPointer(0)[kBlock - 1]);
+                  });
 }
 BENCHMARK(BM_LimiterSilenceAfterPeak);
 } // namespace
@@ -98,13 +98,14 @@ void BM_LimiterTwoGraphCallsSilenceAfterPeak(benchmark::State& state)
         buffer.clear();
         runBoth();
     }
-    for (auto _ : state)
-    {
-        buffer.clear();
-        runBoth();
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[enginebench::kBlock - 1]);
-    }
-    enginebench::reportFrames(state, enginebench::kBlock);
+    enginebench::measureBlocks(state,
+                               [&]
+                               {
+                                   buffer.clear();
+                                   runBoth();
+                                   benchmark::DoNotOptimize(
+                                       buffer.getReadPointer(0)[enginebench::kBlock - 1]);
+                               });
 }
 BENCHMARK(BM_LimiterTwoGraphCallsSilenceAfterPeak);
 } // namespace

@@ -4,9 +4,11 @@
 #include "modules/CanyonModule.h"
 #include "modules/DeathFlangeModule.h"
 #include "modules/LimiterModule.h"
+#include "modules/NTModule.h"
 #include "modules/ShifterModule.h"
 #include "modules/SingularityModule.h"
 
+template class NTModule<float>;
 template class SingularityModule<float>;
 template class DeathFlangeModule<float>;
 template class CanyonModule<float>;

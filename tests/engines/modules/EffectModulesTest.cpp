@@ -2,6 +2,7 @@
 
 #include "modules/CanyonModule.h"
 #include "modules/DeathFlangeModule.h"
+#include "modules/NTModule.h"
 #include "modules/ShifterModule.h"
 #include "modules/SingularityModule.h"
 
@@ -16,6 +17,11 @@ constexpr int kBlock = 512;
 
 // A control each module's graph declares, and what the module's reset does to the tail.
 template <typename Module> struct Traits;
+template <> struct Traits<NTModule<float>>
+{
+    static constexpr const char* control = "/OrvaniNotches/Controls/Speed";
+    static constexpr bool resetKeepsTail = false;
+};
 template <> struct Traits<SingularityModule<float>>
 {
     static constexpr const char* control = "Mix";
@@ -93,13 +99,13 @@ protected:
     }
 };
 
-using Modules = ::testing::Types<SingularityModule<float>, DeathFlangeModule<float>, CanyonModule<float>,
-                                 ShifterModule<float>>;
+using Modules = ::testing::Types<NTModule<float>, SingularityModule<float>, DeathFlangeModule<float>,
+                                 CanyonModule<float>, ShifterModule<float>>;
 struct ModuleNames
 {
     template <typename T> static std::string GetName(int index)
     {
-        static const char* names[] = {"Singularity", "DeathFlange", "Canyon", "Shifter"};
+        static const char* names[] = {"Notches", "Singularity", "DeathFlange", "Canyon", "Shifter"};
         return names[index];
     }
 };
@@ -296,4 +302,27 @@ TEST(ShifterModule, CrossTalkIsFullyOnOnlyAboveOneHalf)
     EXPECT_EQ(*shift, 0.0f);
     module.setCrossTalk(1.0f);
     EXPECT_EQ(*haas, 100.0f);
+}
+
+TEST(NTModule, PathSettersReachTheirZones)
+{
+    NTModule<float> module;
+    module.prepare({kRate, kBlock, 2});
+    using Setter = void (NTModule<float>::*)(float) noexcept;
+    const std::pair<Setter, const char*> setters[] = {
+        {&NTModule<float>::setBypass, "/OrvaniNotches/BYPASS"},
+        {&NTModule<float>::setLeftGain, "/OrvaniNotches/Controls/LeftGain"},
+        {&NTModule<float>::setMix, "/OrvaniNotches/Controls/Mix"},
+        {&NTModule<float>::setQ, "/OrvaniNotches/Controls/Q"},
+        {&NTModule<float>::setFeedback, "/OrvaniNotches/Controls/Feedback"},
+        {&NTModule<float>::setSpeed, "/OrvaniNotches/Controls/Speed"}};
+    float value = 1234.5f; // outside every range: stored unchanged
+    for (const auto& [setter, path] : setters)
+    {
+        float* zone = module.controls().findZone(path);
+        ASSERT_NE(zone, nullptr) << path;
+        (module.*setter)(value);
+        EXPECT_EQ(*zone, value) << path;
+        value += 1.0f;
+    }
 }

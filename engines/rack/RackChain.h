@@ -1,0 +1,45 @@
+#pragma once
+
+// The rack run the way the product's processor runs it: every module prepared with one spec, the
+// five effect modules in series with all but the selected card told they are bypassed, then the
+// limiter. For the render tool, the tests and the benchmarks.
+
+#include "rack/EffectRack.h"
+
+namespace orvani
+{
+inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSize, int numChannels = 2)
+{
+    rack.numInputChannels = numChannels;
+    rack.numOutputChannels = numChannels;
+    rack.sampleRate = sampleRate;
+    rack.blockSize = maximumBlockSize;
+    const juce::dsp::ProcessSpec spec{sampleRate, static_cast<juce::uint32>(maximumBlockSize),
+                                      static_cast<juce::uint32>(numChannels)};
+    rack.notches.prepare(spec);
+    rack.singularity.prepare(spec);
+    rack.deathFlange.prepare(spec);
+    rack.canyon.prepare(spec);
+    rack.shifter.prepare(spec);
+    rack.limiter.prepare(spec);
+}
+
+inline void processRack(EffectRack& rack, juce::dsp::AudioBlock<float> block)
+{
+    juce::dsp::ProcessContextReplacing<float> context(block);
+    juce::dsp::ProcessorBase* const cards[] = {&rack.notches, &rack.singularity, &rack.deathFlange,
+                                               &rack.canyon, &rack.shifter};
+    for (int k = 1; k <= 5; ++k)
+    {
+        context.isBypassed = rack.activeEffect.load(std::memory_order_relaxed) != k;
+        cards[k - 1]->process(context);
+    }
+    rack.limiter.process(context);
+}
+
+// The processor's latency: the limiter's look-ahead of 2 ms at the rate its graph holds.
+inline int rackLatency(EffectRack& rack)
+{
+    return static_cast<int>(rack.limiter.channel(0).getSampleRate() * 0.002);
+}
+} // namespace orvani
