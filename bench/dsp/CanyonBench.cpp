@@ -3,6 +3,7 @@
 // (every transcendental of the gate recomputed each sample), and a long silent tail after a loud
 // input, by then deep in subnormal numbers. Reported as ns per stereo frame and % of one core.
 
+#include "BenchUtil.h"
 #include "graph/ControlMap.h"
 #include "graphs/canyonDSP.h"
 
@@ -67,24 +68,15 @@ template <typename Envelope> void fill(Rig& rig, Envelope envelope)
     }
 }
 
-void report(benchmark::State& state)
-{
-    const double frames = static_cast<double>(kBlock);
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        frames * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["core_pct"] = benchmark::Counter(
-        frames / kRate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void runBenchmark(benchmark::State& state, Rig& rig)
 {
-    for (auto _ : state)
-    {
-        rig.next();
-        benchmark::DoNotOptimize(rig.outL.data());
-        benchmark::ClobberMemory();
-    }
-    report(state);
+    orvani::bench::measureFrames(state, kBlock, kRate,
+                                 [&]
+                                 {
+                                     rig.next();
+                                     benchmark::DoNotOptimize(rig.outL.data());
+                                     benchmark::ClobberMemory();
+                                 });
 }
 
 void BM_CanyonLoud(benchmark::State& state)
