@@ -4,6 +4,8 @@
 // block, so nothing settles; and the silent tail, which decays into subnormal numbers in the thread's default
 // floating-point mode (the plug-in does not change it), also shown with flush-to-zero for scale.
 
+#include "BenchUtil.h"
+
 #include "graph/ControlMap.h"
 #include "graphs/shifterDSP.h"
 
@@ -11,6 +13,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE__)
@@ -66,12 +69,9 @@ struct ShifterRig
     }
 };
 
-void addCounters(benchmark::State& state)
+template <typename Block> void measure(benchmark::State& state, Block&& block)
 {
-    const double frames = static_cast<double>(state.iterations()) * kBlock;
-    using C = benchmark::Counter;
-    state.counters["ns_per_frame"] = C(frames * 1e-9, C::kIsRate | C::kInvert);
-    state.counters["core_pct"] = C(frames / kRate / 100.0, C::kIsRate | C::kInvert);
+    orvani::bench::measureFrames(state, kBlock, kRate, std::forward<Block>(block));
 }
 
 // Argument 1: cross-talk on (function switch on), 0: off.
@@ -79,12 +79,12 @@ void BM_ShifterLoud(benchmark::State& state)
 {
     ShifterRig rig(state.range(0) != 0);
     rig.seconds(1.0, true); // the smoothers come to rest after about 0.4 s
-    for (auto _ : state)
-    {
-        rig.loudBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                rig.loudBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 // The shift and Haas knobs change every block: every smoother moves, nothing is computed once per block.
@@ -93,16 +93,16 @@ void BM_ShifterKnobsMoving(benchmark::State& state)
     ShifterRig rig;
     rig.seconds(1.0, true);
     int n = 0;
-    for (auto _ : state)
-    {
-        ++n;
-        rig.controls.setParamValue("LShift", 5.0f + static_cast<float>(n % 7));
-        rig.controls.setParamValue("RShift", -5.0f - static_cast<float>(n % 7));
-        rig.controls.setParamValue("Haas", 40.0f + static_cast<float>(n % 50));
-        rig.loudBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                ++n;
+                rig.controls.setParamValue("LShift", 5.0f + static_cast<float>(n % 7));
+                rig.controls.setParamValue("RShift", -5.0f - static_cast<float>(n % 7));
+                rig.controls.setParamValue("Haas", 40.0f + static_cast<float>(n % 50));
+                rig.loudBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 void BM_ShifterSilentTail(benchmark::State& state)
@@ -110,12 +110,12 @@ void BM_ShifterSilentTail(benchmark::State& state)
     ShifterRig rig;
     rig.seconds(1.0, true);
     rig.seconds(20.0, false);
-    for (auto _ : state)
-    {
-        rig.silentBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                rig.silentBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 #if defined(__SSE__)
@@ -126,13 +126,13 @@ void BM_ShifterSilentTailFlushToZero(benchmark::State& state)
     ShifterRig rig;
     rig.seconds(1.0, true);
     rig.seconds(20.0, false);
-    for (auto _ : state)
-    {
-        rig.silentBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
+    measure(state,
+            [&]
+            {
+                rig.silentBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
     _mm_setcsr(saved);
-    addCounters(state);
 }
 #endif
 } // namespace

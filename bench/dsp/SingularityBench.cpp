@@ -4,6 +4,8 @@
 // settles; and the silent tail, which decays into subnormal numbers in the thread's default
 // floating-point mode (the plug-in does not change it), also shown with flush-to-zero for scale.
 
+#include "BenchUtil.h"
+
 #include "graph/ControlMap.h"
 #include "graphs/singularityDSP.h"
 
@@ -11,6 +13,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE__)
@@ -66,24 +69,21 @@ struct SingularityRig
     }
 };
 
-void addCounters(benchmark::State& state)
+template <typename Block> void measure(benchmark::State& state, Block&& block)
 {
-    const double frames = static_cast<double>(state.iterations()) * kBlock;
-    using C = benchmark::Counter;
-    state.counters["ns_per_frame"] = C(frames * 1e-9, C::kIsRate | C::kInvert);
-    state.counters["core_pct"] = C(frames / kRate / 100.0, C::kIsRate | C::kInvert);
+    orvani::bench::measureFrames(state, kBlock, kRate, std::forward<Block>(block));
 }
 
 void BM_SingularityLoud(benchmark::State& state)
 {
     SingularityRig rig;
     rig.seconds(4.0, true); // the 300 ms envelope comes to rest after about 2.5 s
-    for (auto _ : state)
-    {
-        rig.loudBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                rig.loudBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 // Depth and Detune change every block: every smoother moves, nothing is computed once per block.
@@ -92,15 +92,15 @@ void BM_SingularityKnobsMoving(benchmark::State& state)
     SingularityRig rig;
     rig.seconds(4.0, true);
     int n = 0;
-    for (auto _ : state)
-    {
-        ++n;
-        rig.controls.setParamValue("Depth", 40.0f + static_cast<float>(n % 50));
-        rig.controls.setParamValue("Detune", 5.0f + static_cast<float>(n % 7));
-        rig.loudBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                ++n;
+                rig.controls.setParamValue("Depth", 40.0f + static_cast<float>(n % 50));
+                rig.controls.setParamValue("Detune", 5.0f + static_cast<float>(n % 7));
+                rig.loudBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 void BM_SingularitySilentTail(benchmark::State& state)
@@ -108,12 +108,12 @@ void BM_SingularitySilentTail(benchmark::State& state)
     SingularityRig rig;
     rig.seconds(4.0, true);
     rig.seconds(20.0, false);
-    for (auto _ : state)
-    {
-        rig.silentBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
-    addCounters(state);
+    measure(state,
+            [&]
+            {
+                rig.silentBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
 }
 
 #if defined(__SSE__)
@@ -124,13 +124,13 @@ void BM_SingularitySilentTailFlushToZero(benchmark::State& state)
     SingularityRig rig;
     rig.seconds(4.0, true);
     rig.seconds(20.0, false);
-    for (auto _ : state)
-    {
-        rig.silentBlock();
-        benchmark::DoNotOptimize(rig.outL.data());
-    }
+    measure(state,
+            [&]
+            {
+                rig.silentBlock();
+                benchmark::DoNotOptimize(rig.outL.data());
+            });
     _mm_setcsr(saved);
-    addCounters(state);
 }
 #endif
 } // namespace
