@@ -1,0 +1,389 @@
+#include "PluginProcessor.h"
+
+#include "FactoryPresets.h"
+#include "QMPresetManager.h"
+
+namespace
+{
+using namespace orvani;
+
+const juce::Identifier dspSelectionId{"dspSelection"};
+
+// Control labels, built once: the parameter push runs on the audio thread.
+const juce::String pulseSpeedLabel{"PulseSpeed"}, depthLabel{"Depth"}, singularityLabel{"Singularity"},
+    detuneLabel{"Detune"}, mixLabel{"Mix"}, wetLabel{"Wet"}, bypassLabel{"Bypass"}, gangRateLabel{"GangRate"},
+    gangDepthLabel{"GangDepth"}, decayLabel{"Decay"}, outputLevelLabel{"OutputLevel"},
+    preDelayLabel{"PreDelay"}, toggleLabel{"Toggle"}, haasLabel{"Haas"}, leftDelayLabel{"LDelay"},
+    rightDelayLabel{"RDelay"}, decayOnLabel{"DecayOn"}, decayOffLabel{"DecayOff"}, minDelayLabel{"Min Delay"},
+    leftShiftLabel{"LShift"}, rightShiftLabel{"RShift"};
+
+enum Card
+{
+    noCard = 0,
+    notchesCard,
+    singularityCard,
+    deathFlangeCard,
+    canyonCard,
+    shifterCard
+};
+} // namespace
+
+PluginProcessor::PluginProcessor()
+{
+    divisionBeats = makeDivisionBeats();
+    parameterNames = makeParameterNames();
+    parameterUnits = makeParameterUnits();
+    parameterRanges = makeParameterRanges();
+    parameterDefaults = makeParameterDefaults(parameterRanges);
+
+    initialise();
+
+    for (int position = 0; position < static_cast<int>(rawValues.size()); ++position)
+        rawValues[static_cast<size_t>(position)] = apvts->getRawParameterValue(parameterIds()[position]);
+
+    getParameters()[switchPosition]->addListener(this);
+    apvts->state.addListener(this);
+
+    setDspSelection(1);
+    resetParametersToDefaults(1);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    getParameters()[switchPosition]->removeListener(this);
+    apvts->state.removeListener(this);
+}
+
+//==============================================================================
+const juce::String PluginProcessor::getName() const
+{
+    return "QM Orvani";
+}
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return 20.0;
+}
+
+bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo() &&
+           (in == juce::AudioChannelSet::stereo() || in == juce::AudioChannelSet::mono());
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
+{
+    return makeParameterLayout(parameterNames, parameterUnits, parameterRanges, parameterDefaults,
+                               dspSelection.load(std::memory_order_relaxed));
+}
+
+juce::StringArray PluginProcessor::getFactoryPresets()
+{
+    return factoryPresetTexts();
+}
+
+juce::PopupMenu PluginProcessor::getPresetMenu()
+{
+    const auto& factory = presetManager->factoryPresets;
+    auto addPresets = [&factory](juce::PopupMenu& menu, int first, int last)
+    {
+        for (int i = first; i <= last; ++i)
+            menu.addItem(i + 1, factory.getPresetName(i), true, false);
+    };
+
+    juce::PopupMenu menu;
+    addPresets(menu, 0, 0);
+
+    juce::PopupMenu factoryMenu;
+    addPresets(factoryMenu, 1, 17);
+    menu.addSubMenu("Factory", factoryMenu);
+
+    juce::PopupMenu marrowby, fennick, strossel;
+    addPresets(marrowby, 18, 18);
+    addPresets(fennick, 19, 21);
+    addPresets(strossel, 22, 26);
+    juce::PopupMenu talents;
+    talents.addSubMenu("Marrowby", marrowby);
+    talents.addSubMenu("Fennick", fennick);
+    talents.addSubMenu("Strossel", strossel);
+    menu.addSubMenu("Talents", talents);
+    return menu;
+}
+
+//==============================================================================
+void PluginProcessor::announceParameterInfoChanged()
+{
+    updateHostDisplay(juce::AudioProcessor::ChangeDetails().withParameterInfoChanged(true));
+}
+
+void PluginProcessor::setDspSelection(int index)
+{
+    const auto n = juce::jlimit(0, 5, index);
+    dspSelection.store(n, std::memory_order_relaxed);
+    apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
+    effectRack.activeEffect.store(n, std::memory_order_relaxed);
+
+    const auto& params = getParameters();
+    if (auto* sw = dynamic_cast<SwitchParameter*>(params[switchPosition]))
+    {
+        sw->effect.store(n, std::memory_order_relaxed);
+        announceParameterInfoChanged();
+    }
+    if (auto* wheel = dynamic_cast<WheelParameter*>(params[wheelPosition]))
+    {
+        wheel->effect.store(n, std::memory_order_relaxed);
+        announceParameterInfoChanged();
+    }
+    for (int position = knob1Position; position <= knob4Position; ++position)
+        if (auto* knob = dynamic_cast<KnobParameter*>(params[position]))
+        {
+            knob->effect.store(n, std::memory_order_relaxed);
+            announceParameterInfoChanged();
+        }
+
+    if (auto* editor = getActiveEditor())
+        editor->repaint();
+}
+
+void PluginProcessor::resetParametersToDefaults(int effect)
+{
+    const auto& params = getParameters();
+    params[bypassPosition]->setValueNotifyingHost(0.0f);
+    params[switchPosition]->setValueNotifyingHost(parameterDefaults.switchOn[effect] ? 1.0f : 0.0f);
+    params[wheelPosition]->setValueNotifyingHost(parameterDefaults.values[wheelRow][effect]);
+    for (auto row : {knob1Row, knob2Row, knob3Row, knob4Row})
+        params[knob1Position + row - knob1Row]->setValueNotifyingHost(parameterDefaults.values[row][effect]);
+}
+
+void PluginProcessor::parameterValueChanged(int parameterIndex, float newValue)
+{
+    if (parameterIndex != switchPosition)
+        return;
+    if (auto* wheel = dynamic_cast<WheelParameter*>(getParameters()[wheelPosition]))
+    {
+        wheel->syncOn.store(newValue != 0.0f, std::memory_order_relaxed);
+        announceParameterInfoChanged();
+    }
+}
+
+void PluginProcessor::parameterGestureChanged(int, bool) {}
+
+void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
+{
+    setDspSelection(tree.getProperty(dspSelectionId, 0));
+}
+
+//==============================================================================
+void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto state = copyStateForHost();
+    state.setProperty(dspSelectionId, dspSelection.load(std::memory_order_relaxed), nullptr);
+    writeStateChunk(state, destData);
+}
+
+void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    QMProcessor::setStateInformation(data, sizeInBytes);
+    // Also when the chunk was refused: the current card is applied again.
+    setDspSelection(apvts->state.getProperty(dspSelectionId, 0));
+}
+
+//==============================================================================
+float PluginProcessor::raw(ParameterPosition position) const noexcept
+{
+    return rawValues[static_cast<size_t>(position)]->load(std::memory_order_relaxed);
+}
+
+float PluginProcessor::real(ControlRow row, int effect) const noexcept
+{
+    return parameterRanges[row].getReference(effect).convertFrom0to1(
+        raw(static_cast<ParameterPosition>(wheelPosition + row - wheelRow)));
+}
+
+float PluginProcessor::rateFor(int effect) noexcept
+{
+    auto* head = getPlayHead();
+    if (raw(switchPosition) == 0.0f || head == nullptr)
+        return real(wheelRow, effect);
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    head->getCurrentPosition(syncPosition);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    const auto tempo = syncPosition.bpm;
+    const auto fs = getSampleRate();
+    // Without a rate or a tempo there is no period; the wheel's own rate stays meaningful.
+    if (!(tempo > 0.0) || !(fs > 0.0))
+        return real(wheelRow, effect);
+
+    const auto k = static_cast<int>(13.0f * juce::jlimit(0.0f, 1.0f, raw(wheelPosition)));
+    const auto beats = divisionBeats[static_cast<size_t>(k)];
+    const auto period = static_cast<float>(beats * fs * 60.0 / tempo);
+    return static_cast<float>(1.0 / (period / fs));
+}
+
+void PluginProcessor::updateDspParameters()
+{
+    const auto e = dspSelection.load(std::memory_order_relaxed);
+    switch (e)
+    {
+    case notchesCard:
+    {
+        auto& notches = effectRack.notches;
+        notches.setSpeed(rateFor(e));
+        notches.setFeedback(real(knob1Row, e));
+        notches.setQ(real(knob2Row, e));
+        notches.setLeftGain(real(knob3Row, e));
+        notches.setMix(real(knob4Row, e));
+        notches.setBypass(raw(bypassPosition));
+        break;
+    }
+    case singularityCard:
+        effectRack.setSingularityParameter(pulseSpeedLabel, real(wheelRow, e));
+        effectRack.setSingularityParameter(depthLabel, real(knob1Row, e));
+        effectRack.setSingularityParameter(singularityLabel, real(knob2Row, e));
+        effectRack.setSingularityParameter(detuneLabel, real(knob3Row, e));
+        effectRack.setSingularityParameter(mixLabel, real(knob4Row, e));
+        effectRack.setSingularityParameter(wetLabel, raw(switchPosition));
+        effectRack.setSingularityParameter(bypassLabel, raw(bypassPosition));
+        break;
+    case deathFlangeCard:
+        effectRack.setFlangeParameter(gangRateLabel, rateFor(e));
+        effectRack.setFlangeParameter(gangDepthLabel, real(knob1Row, e));
+        effectRack.setFlangeParameter(decayLabel, real(knob2Row, e));
+        effectRack.setFlangeParameter(outputLevelLabel, real(knob3Row, e));
+        effectRack.setFlangeParameter(mixLabel, real(knob4Row, e));
+        effectRack.setFlangeParameter(bypassLabel, raw(bypassPosition));
+        break;
+    case canyonCard:
+    {
+        // The decays and the flow go straight into the module's registry, the rest through the
+        // rack; both reach the same graph.
+        auto& canyon = effectRack.canyon;
+        const auto decayOn = 0.5f + real(wheelRow, e) * ((0.9f - 0.5f) / 100.0f);
+        canyon.setParameter(decayOnLabel, decayOn);
+        canyon.setParameter(decayOffLabel, decayOn + 0.05f);
+        effectRack.setCanyonParameter(preDelayLabel, real(knob1Row, e));
+        canyon.setParameter(minDelayLabel, canyon.flowRange.convertFrom0to1(real(knob2Row, e) * 0.01f));
+        effectRack.setCanyonParameter(outputLevelLabel, real(knob3Row, e));
+        effectRack.setCanyonParameter(mixLabel, real(knob4Row, e));
+        effectRack.setCanyonParameter(toggleLabel, raw(switchPosition));
+        effectRack.setCanyonParameter(bypassLabel, raw(bypassPosition));
+        break;
+    }
+    case shifterCard:
+    {
+        auto& shifter = effectRack.shifter;
+        const auto shift = real(knob1Row, e);
+        effectRack.setShifterParameter(mixLabel, real(wheelRow, e));
+        shifter.setParameter(leftShiftLabel, shift);
+        shifter.setParameter(rightShiftLabel, -shift);
+        effectRack.setShifterParameter(haasLabel, real(knob2Row, e));
+        effectRack.setShifterParameter(leftDelayLabel, real(knob3Row, e));
+        effectRack.setShifterParameter(rightDelayLabel, real(knob4Row, e));
+        shifter.setCrossTalk(raw(switchPosition));
+        effectRack.setShifterParameter(bypassLabel, raw(bypassPosition));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+//==============================================================================
+void PluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    updateDspParameters();
+
+    const auto maximumBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
+    effectRack.numInputChannels = getTotalNumInputChannels();
+    effectRack.numOutputChannels = getTotalNumOutputChannels();
+    effectRack.sampleRate = sampleRate;
+    effectRack.blockSize = maximumBlock;
+
+    const juce::dsp::ProcessSpec spec{sampleRate, static_cast<juce::uint32>(maximumBlock),
+                                      static_cast<juce::uint32>(getTotalNumOutputChannels())};
+    effectRack.notches.prepare(spec);
+    effectRack.singularity.prepare(spec);
+    effectRack.deathFlange.prepare(spec);
+    effectRack.canyon.prepare(spec);
+    effectRack.shifter.prepare(spec);
+    effectRack.limiter.prepare(spec);
+    prepared = true;
+
+    // The limiter's 2 ms look-ahead, at the whole-number rate its graph runs at.
+    const auto limiterRate = effectRack.limiter.channel(0).getSampleRate();
+    const auto latency = static_cast<int>(limiterRate * 0.002);
+    if (latency != getLatencySamples())
+        setLatencySamples(latency);
+
+    QMProcessor::prepareToPlay(sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+void PluginProcessor::releaseResources() {}
+
+void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Flush-to-zero over the whole block, effects included: decaying tails must not turn into
+    // subnormal numbers.
+    const juce::ScopedNoDenormals noDenormals;
+
+    QMProcessor::processBlock(buffer, midi);
+
+    if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
+        buffer.copyFrom(1, 0, buffer, 0, 0, buffer.getNumSamples());
+
+    updateDspParameters();
+
+    // The modules work on two channels and at most the prepared block length.
+    if (!prepared || buffer.getNumChannels() < 2)
+        return;
+
+    const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
+                                             static_cast<size_t>(buffer.getNumSamples()));
+    const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
+    auto& active = effectRack.activeEffect;
+    for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
+    {
+        auto chunk = whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start));
+        juce::dsp::ProcessContextReplacing<float> context(chunk);
+
+        context.isBypassed = active.load(std::memory_order_relaxed) != notchesCard;
+        effectRack.notches.process(context);
+        context.isBypassed = active.load(std::memory_order_relaxed) != singularityCard;
+        effectRack.singularity.process(context);
+        context.isBypassed = active.load(std::memory_order_relaxed) != deathFlangeCard;
+        effectRack.deathFlange.process(context);
+        context.isBypassed = active.load(std::memory_order_relaxed) != canyonCard;
+        effectRack.canyon.process(context);
+        context.isBypassed = active.load(std::memory_order_relaxed) != shifterCard;
+        effectRack.shifter.process(context);
+        effectRack.limiter.process(context);
+    }
+}
+
+void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    QMProcessor::processBlockBypassed(buffer, midi);
+}
+
+void PluginProcessor::reset()
+{
+    if (prepared)
+    {
+        effectRack.notches.reset();
+        effectRack.singularity.reset();
+        effectRack.deathFlange.reset();
+        effectRack.canyon.reset();
+        effectRack.shifter.reset();
+        effectRack.limiter.reset();
+    }
+    QMProcessor::reset();
+}
+
+//==============================================================================
+// The plug-in's entry point for the host wrappers; the caller owns the processor.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}
