@@ -6,6 +6,10 @@
 
 #include "modules/LimiterModule.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 using namespace enginebench;
@@ -75,6 +79,19 @@ void BM_LimiterSilenceAfterPeak(benchmark::State& state)
                   });
 }
 BENCHMARK(BM_LimiterSilenceAfterPeak);
+
+#if defined(__SSE__)
+// The same silence with the thread flushing subnormal values, for scale.
+void BM_LimiterSilenceAfterPeakFlushToZero(benchmark::State& state)
+{
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040); // flush to zero, denormals are zero
+    BM_LimiterSilenceAfterPeak(state);
+    _mm_setcsr(saved);
+}
+BENCHMARK(BM_LimiterSilenceAfterPeakFlushToZero);
+#endif
+
 } // namespace
 
 namespace
