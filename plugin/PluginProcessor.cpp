@@ -141,7 +141,20 @@ void PluginProcessor::setDspSelection(int index)
             announceParameterInfoChanged();
         }
 
-    if (auto* editor = getActiveEditor())
+    repaintEditor();
+}
+
+void PluginProcessor::repaintEditor()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        editorRepaint.handleAsyncUpdate();
+    else
+        editorRepaint.triggerAsyncUpdate();
+}
+
+void PluginProcessor::EditorRepaint::handleAsyncUpdate()
+{
+    if (auto* editor = processor.getActiveEditor())
         editor->repaint();
 }
 

@@ -70,9 +70,21 @@ private:
     float rateFor(int effect) noexcept;
     void announceParameterInfoChanged();
 
+    // Repaints the open editor on the message thread when a card is selected on another one (a
+    // host may restore its state from any thread).
+    struct EditorRepaint : juce::AsyncUpdater
+    {
+        explicit EditorRepaint(juce::AudioProcessor& p) : processor(p) {}
+        ~EditorRepaint() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override;
+        juce::AudioProcessor& processor;
+    };
+    void repaintEditor();
+
     // The parameter state's atomic values, by list position, looked up once.
     std::array<std::atomic<float>*, 7> rawValues{};
     std::atomic<bool> prepared{false};
+    EditorRepaint editorRepaint{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -302,6 +302,12 @@ TEST_F(Processor, FactoryPresetSelectsItsCard)
     EXPECT_EQ(param(*p, switchPosition).getValue(), 1.0f);
     EXPECT_NEAR(param(*p, knob3Position).getValue(), 0.8536586165428162f, 1e-7f);
     EXPECT_EQ(p->presetPath.toString(), "$FACTORY/100 degrees.preset");
+
+    // The trailing blank of "Speed Wheel " stays in its identity; the card is Death Flange.
+    p->presetManager->loadFactoryPreset(14);
+    EXPECT_EQ(p->presetPath.toString(), "$FACTORY/Speed Wheel .preset");
+    EXPECT_EQ(p->dspSelection.load(), 3);
+    EXPECT_TRUE(p->presetManager->isFactoryIdentity(p->presetPath.toString()));
 }
 
 TEST_F(Processor, PresetMenuHasTheFactoryAndTalentBanks)
@@ -506,6 +512,35 @@ TEST_F(Processor, NoCardLeavesOnlyTheLimiter)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 4096; ++i)
             ASSERT_EQ(out.getSample(c, i), expected.getSample(c, i)) << c << " " << i;
+}
+
+TEST_F(Processor, RestoredStateGivesIdenticalAudio)
+{
+    for (int card = 1; card <= 5; ++card)
+    {
+        SCOPED_TRACE(card);
+        PluginProcessor first;
+        prepare(first, 48000.0, 512);
+        first.setDspSelection(card);
+        param(first, knob1Position).setValueNotifyingHost(0.8f);
+        param(first, wheelPosition).setValueNotifyingHost(0.3f);
+        param(first, switchPosition).setValueNotifyingHost(1.0f);
+        juce::MemoryBlock chunk;
+        first.getStateInformation(chunk);
+
+        PluginProcessor second;
+        prepare(second, 48000.0, 512);
+        second.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+
+        first.reset();
+        second.reset();
+        const auto input = noise(2, 48000);
+        const auto a = run(first, input, 512);
+        const auto b = run(second, input, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_EQ(a.getSample(c, i), b.getSample(c, i)) << c << " " << i;
+    }
 }
 
 TEST_F(Processor, MonoInputEntersTheEffectsOnBothChannels)
