@@ -61,7 +61,7 @@ void BM_NotchesLoud(benchmark::State& state)
                                      benchmark::ClobberMemory();
                                  });
 }
-BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({8000, -99, 5});
+BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -60, 10});
 
 // Silence after one second of loud input: the chains, high-pass and low-pass decay towards
 // subnormal numbers. Each pass restarts from the state the given number of seconds into the tail

@@ -1,11 +1,14 @@
 #pragma once
 
 // exp and cos of a float argument for the Notches section coefficients, evaluated in double
-// precision and rounded once to float, so the result is the correctly rounded value in all but
-// rare near-halfway cases. Written once as templates so that the scalar form and the vector form
-// (four lanes, GCC vector extensions) give the same bits lane by lane. No FMA contraction is
-// relied on: every step is a separate multiply or add.
+// precision and rounded once to float: never more than one unit in the last place from the exact
+// value, and over the arguments the graph meets the correctly rounded value in all but rare
+// near-halfway cases. Written once as templates so that the scalar form and the vector forms
+// (two or four lanes, GCC vector extensions) give the same bits lane by lane. No FMA contraction
+// is relied on: every step is a separate multiply or add.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -118,7 +121,7 @@ inline Double4 clampTo(Double4 x, double lo, double hi) noexcept
 #endif
 #endif
 
-// e^x for x in double, accurate to about 1e-13 relative. Arguments below -200 give 0 and above
+// e^x for x in double, accurate to about 1e-11 relative. Arguments below -200 give 0 and above
 // 200 give a value that overflows to infinity once rounded to float.
 template <typename T> inline T expDouble(T x) noexcept
 {
@@ -129,10 +132,9 @@ template <typename T> inline T expDouble(T x) noexcept
     const T shifted = x * kLog2e + kShifter;
     const T n = shifted - kShifter;
     const T r = (x - n * kLn2Hi) - n * kLn2Lo; // |r| <= ln 2 / 2
-    // Taylor series to r^11 / 11!: the remainder stays below 2e-14 relative.
-    T p = r * (1.0 / 39916800.0) + (1.0 / 3628800.0);
-    p = p * r + (1.0 / 362880.0);
-    p = p * r + (1.0 / 40320.0);
+    // Taylor series to r^9 / 9!: the remainder stays below 7e-12 relative, a ten-thousandth of a
+    // float's unit in the last place.
+    T p = r * (1.0 / 362880.0) + (1.0 / 40320.0);
     p = p * r + (1.0 / 5040.0);
     p = p * r + (1.0 / 720.0);
     p = p * r + (1.0 / 120.0);
@@ -146,22 +148,24 @@ template <typename T> inline T expDouble(T x) noexcept
     return p * scale;
 }
 
-// cos x for x in double: x is reduced by whole turns to [-pi, pi], then the even Taylor series
-// to x^24 / 24! (remainder below 2e-12 at pi, far smaller towards the zero crossings).
-template <typename T> inline T cosDouble(T x) noexcept
+// cos x for x in double: x is reduced by whole turns to [-pi, pi] (Reduce false skips the
+// reduction, which then changes nothing, for |x| < pi), then the even Taylor series to x^18 / 18!
+// (remainder below 4e-9 at pi, 1e-11 at the 2.4 rad of the highest centre at 44.1 kHz).
+template <bool Reduce = true, typename T> inline T cosDouble(T x) noexcept
 {
-    constexpr double kInvTwoPi = 0.15915494309189535;
-    // 2 pi in two parts; the first has 24 significant bits, so k kTwoPiHi is exact for |k| < 2^29.
-    constexpr double kTwoPiHi = 6.2831854820251465;
-    constexpr double kTwoPiLo = -1.748455600074497e-07;
-    x = clampTo(x, -1.0e9, 1.0e9);
-    const T k = (x * kInvTwoPi + kShifter) - kShifter;
-    const T r = (x - k * kTwoPiHi) - k * kTwoPiLo;
+    T r = x;
+    if (Reduce)
+    {
+        constexpr double kInvTwoPi = 0.15915494309189535;
+        // 2 pi in two parts; the first has 24 significant bits, so k kTwoPiHi is exact for |k| < 2^29.
+        constexpr double kTwoPiHi = 6.2831854820251465;
+        constexpr double kTwoPiLo = -1.748455600074497e-07;
+        x = clampTo(x, -1.0e9, 1.0e9);
+        const T k = (x * kInvTwoPi + kShifter) - kShifter;
+        r = (x - k * kTwoPiHi) - k * kTwoPiLo;
+    }
     const T s = r * r;
-    T p = s * (1.0 / 620448401733239439360000.0) - (1.0 / 1124000727777607680000.0);
-    p = p * s + (1.0 / 2432902008176640000.0);
-    p = p * s - (1.0 / 6402373705728000.0);
-    p = p * s + (1.0 / 20922789888000.0);
+    T p = (1.0 / 20922789888000.0) - s * (1.0 / 6402373705728000.0);
     p = p * s - (1.0 / 87178291200.0);
     p = p * s + (1.0 / 479001600.0);
     p = p * s - (1.0 / 3628800.0);
@@ -215,12 +219,29 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
         v = expDouble(v);
         std::memcpy(xd + k, &v, sizeof v);
     }
-    for (int k = 0; k < total; k += W)
+    // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
+    float largest = 0.0f;
+    for (int k = 0; k < total; ++k)
+        largest = std::max(largest, std::fabs(tf[k]));
+    if (largest < 3.0f)
     {
-        V v;
-        std::memcpy(&v, td + k, sizeof v);
-        v = cosDouble(v);
-        std::memcpy(td + k, &v, sizeof v);
+        for (int k = 0; k < total; k += W)
+        {
+            V v;
+            std::memcpy(&v, td + k, sizeof v);
+            v = cosDouble<false>(v);
+            std::memcpy(td + k, &v, sizeof v);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < total; k += W)
+        {
+            V v;
+            std::memcpy(&v, td + k, sizeof v);
+            v = cosDouble<true>(v);
+            std::memcpy(td + k, &v, sizeof v);
+        }
     }
     for (int i = 0; i < n; ++i)
         for (int s = 0; s < kSectionLanes; ++s)
