@@ -140,6 +140,8 @@ public:
         auto& output = context.getOutputBlock();
         if (input.getNumChannels() < 2 || output.getNumChannels() < 2)
             return; // the graph is stereo; such a block is left as it is
+        if (stream.inputScratch.getNumSamples() == 0)
+            return; // never prepared: there is no scratch and the graph is not initialised
 
         // A block longer than the prepared maximum is run in chunks of the scratch size, with
         // the same result as one pass over a scratch large enough.

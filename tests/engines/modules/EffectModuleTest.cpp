@@ -319,3 +319,13 @@ TEST(EffectModule, MonoBlockIsLeftAsItIs)
     EXPECT_EQ(mono.getSample(0, 3), 0.5f);
     EXPECT_EQ(module.getGraph().computeCalls, 0);
 }
+
+TEST(EffectModule, UnpreparedModuleLeavesTheBlockAsItIs)
+{
+    ProbeModule module;
+    Block b(64, 0.25f, 0.5f);
+    b.run(module, false);
+    EXPECT_EQ(b.left(0), 0.25f);
+    EXPECT_EQ(b.right(63), 0.5f);
+    EXPECT_EQ(module.getGraph().computeCalls, 0);
+}
