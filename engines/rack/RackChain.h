@@ -1,8 +1,8 @@
 #pragma once
 
-// The rack run the way the product's processor runs it: every module prepared with the same settings, the
-// five effect modules in series with all but the selected card told they are bypassed, then the
-// limiter. For the render tool, the tests and the benchmarks.
+// The rack run the way the product's processor runs it: every module prepared with the same
+// settings, the five effect modules in series with all but the selected card told they are
+// bypassed, then the limiter. For the render tool, the tests and the benchmarks.
 
 #include "rack/EffectRack.h"
 
