@@ -7,13 +7,12 @@
 // (two or four lanes, GCC vector extensions) give the same bits lane by lane. No FMA contraction
 // is relied on: every step is a separate multiply or add.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 // Everything here is compiled once per instruction set (the AVX2 file defines its own name), so
-// the linker never mixes the two builds of an inline function.
+// the linker never mixes the two builds of an inline function; for the same reason nothing here
+// calls an inline function of the standard library.
 #ifndef ORVANI_NOTCHES_ISA
 #define ORVANI_NOTCHES_ISA base
 #endif
@@ -222,7 +221,10 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
     // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
     float largest = 0.0f;
     for (int k = 0; k < total; ++k)
-        largest = std::max(largest, std::fabs(tf[k]));
+    {
+        const float magnitude = tf[k] < 0.0f ? -tf[k] : tf[k];
+        largest = magnitude > largest ? magnitude : largest;
+    }
     if (largest < 3.0f)
     {
         for (int k = 0; k < total; k += W)

@@ -493,6 +493,18 @@ TEST(Notches, RateIsClampedForComputingAndStoredUnclamped)
 
 TEST(Notches, InterfaceFigures)
 {
+    // The dated compute ignores its date.
+    Graph dated(48000), plain(48000);
+    const Stereo in = testSignal(3000, 3);
+    Stereo a(in.size()), b(in.size());
+    float* inputs[2] = {const_cast<float*>(in.l.data()), const_cast<float*>(in.r.data())};
+    float* outA[2] = {a.l.data(), a.r.data()};
+    float* outB[2] = {b.l.data(), b.r.data()};
+    dated.dsp->compute(12345.0, static_cast<int>(in.size()), inputs, outA);
+    plain.dsp->compute(static_cast<int>(in.size()), inputs, outB);
+    EXPECT_EQ(a.l, b.l);
+    EXPECT_EQ(a.r, b.r);
+
     notchesDSP dsp;
     EXPECT_EQ(dsp.getNumInputs(), 2);
     EXPECT_EQ(dsp.getNumOutputs(), 2);
