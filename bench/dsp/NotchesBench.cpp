@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <memory>
 #include <random>
 #include <vector>
@@ -66,7 +69,7 @@ BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -
 // Silence after one second of loud input: the chains, high-pass and low-pass decay towards
 // subnormal numbers. Each pass restarts from the state the given number of seconds into the tail
 // and processes half a second of it. Args: seconds of silence before the measured stretch.
-void BM_NotchesSilentTail(benchmark::State& state)
+void silentTail(benchmark::State& state)
 {
     auto graph = std::make_unique<notchesDSP>();
     graph->init(kRate);
@@ -96,5 +99,22 @@ void BM_NotchesSilentTail(benchmark::State& state)
                                      }
                                  });
 }
+void BM_NotchesSilentTail(benchmark::State& state)
+{
+    silentTail(state);
+}
 BENCHMARK(BM_NotchesSilentTail)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+#if defined(__SSE__)
+// The same tail with the thread in flush-to-zero and denormals-are-zero mode, for comparison
+// only: the graph itself never flushes, and the processor does not set this mode around it.
+void BM_NotchesSilentTailFlushed(benchmark::State& state)
+{
+    const unsigned saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040u); // FTZ and DAZ
+    silentTail(state);
+    _mm_setcsr(saved);
+}
+BENCHMARK(BM_NotchesSilentTailFlushed)->Arg(0)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
+#endif
 } // namespace
