@@ -2,6 +2,7 @@
 
 #include "FactoryPresets.h"
 #include "QMPresetManager.h"
+#include "rack/RackChain.h"
 
 namespace
 {
@@ -309,24 +310,12 @@ void PluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     updateDspParameters();
 
     const auto maximumBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
-    effectRack.numInputChannels = getTotalNumInputChannels();
-    effectRack.numOutputChannels = getTotalNumOutputChannels();
-    effectRack.sampleRate = sampleRate;
-    effectRack.blockSize = maximumBlock;
-
-    const juce::dsp::ProcessSpec spec{sampleRate, static_cast<juce::uint32>(maximumBlock),
-                                      static_cast<juce::uint32>(getTotalNumOutputChannels())};
-    effectRack.notches.prepare(spec);
-    effectRack.singularity.prepare(spec);
-    effectRack.deathFlange.prepare(spec);
-    effectRack.canyon.prepare(spec);
-    effectRack.shifter.prepare(spec);
-    effectRack.limiter.prepare(spec);
+    orvani::prepareRack(effectRack, sampleRate, maximumBlock, getTotalNumInputChannels(),
+                        getTotalNumOutputChannels());
     prepared = true;
 
     // The limiter's 2 ms look-ahead, at the whole-number rate its graph runs at.
-    const auto limiterRate = effectRack.limiter.channel(0).getSampleRate();
-    const auto latency = static_cast<int>(limiterRate * 0.002);
+    const auto latency = orvani::rackLatency(effectRack);
     if (latency != getLatencySamples())
         setLatencySamples(latency);
 
@@ -355,24 +344,9 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
                                              static_cast<size_t>(buffer.getNumSamples()));
     const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
-    auto& active = effectRack.activeEffect;
     for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
-    {
-        auto chunk = whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start));
-        juce::dsp::ProcessContextReplacing<float> context(chunk);
-
-        context.isBypassed = active.load(std::memory_order_relaxed) != notchesCard;
-        effectRack.notches.process(context);
-        context.isBypassed = active.load(std::memory_order_relaxed) != singularityCard;
-        effectRack.singularity.process(context);
-        context.isBypassed = active.load(std::memory_order_relaxed) != deathFlangeCard;
-        effectRack.deathFlange.process(context);
-        context.isBypassed = active.load(std::memory_order_relaxed) != canyonCard;
-        effectRack.canyon.process(context);
-        context.isBypassed = active.load(std::memory_order_relaxed) != shifterCard;
-        effectRack.shifter.process(context);
-        effectRack.limiter.process(context);
-    }
+        orvani::processRack(effectRack,
+                            whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
 }
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

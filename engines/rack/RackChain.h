@@ -8,14 +8,17 @@
 
 namespace orvani
 {
-inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSize, int numChannels = 2)
+// Records the stream in the rack and prepares the six modules in processing order with one
+// specification carrying the output channel count.
+inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSize, int numInputChannels = 2,
+                        int numOutputChannels = 2)
 {
-    rack.numInputChannels = numChannels;
-    rack.numOutputChannels = numChannels;
+    rack.numInputChannels = numInputChannels;
+    rack.numOutputChannels = numOutputChannels;
     rack.sampleRate = sampleRate;
     rack.blockSize = maximumBlockSize;
     const juce::dsp::ProcessSpec spec{sampleRate, static_cast<juce::uint32>(maximumBlockSize),
-                                      static_cast<juce::uint32>(numChannels)};
+                                      static_cast<juce::uint32>(numOutputChannels)};
     rack.notches.prepare(spec);
     rack.singularity.prepare(spec);
     rack.deathFlange.prepare(spec);
