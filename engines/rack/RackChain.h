@@ -9,7 +9,7 @@
 namespace orvani
 {
 // Records the stream in the rack and prepares the six modules in processing order with one
-// specification carrying the output channel count.
+// process spec carrying the output channel count.
 inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSize, int numInputChannels = 2,
                         int numOutputChannels = 2)
 {
