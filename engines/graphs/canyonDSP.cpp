@@ -94,16 +94,9 @@ void canyonDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void canyonDSP::instanceInit(int rate)
-{
-    instanceConstants(rate);
-    instanceResetUserInterface();
-    instanceClear();
-}
-
 void canyonDSP::instanceConstants(int rate)
 {
-    sampleRate = rate;
+    storeSampleRate(rate);
     sr = orvani::workingRate(rate);
     c = 1.0f / sr;
     smGain = 44.1f * c;
@@ -158,16 +151,9 @@ void canyonDSP::instanceClear()
     cache.invalidate();
 }
 
-std::unique_ptr<dspFaust> canyonDSP::clone()
-{
-    return std::make_unique<canyonDSP>();
-}
-
 void canyonDSP::metadata(Meta* m)
 {
-    m->declare("name", "Canyon");
-    m->declare("filename", "Canyon.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "Canyon", "Canyon.dsp");
 }
 
 void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)

@@ -14,7 +14,7 @@
 #include "blocks/LineLengths.h"
 #include "blocks/Ramp.h"
 #include "blocks/Ring.h"
-#include "graph/dspFaust.h"
+#include "graph/GraphBase.h"
 
 #include <algorithm>
 #include <array>
@@ -275,7 +275,7 @@ private:
 };
 } // namespace orvani::canyon
 
-class canyonDSP final : public dspFaust
+class canyonDSP final : public orvani::GraphBase<canyonDSP, 2, 2>
 {
 public:
     static constexpr int kLines = 8;
@@ -284,16 +284,10 @@ public:
     static constexpr float kPreDelayCap = 48000.0f;
     static constexpr float kLineCap = 16384.0f;
 
-    int getNumInputs() override { return 2; }
-    int getNumOutputs() override { return 2; }
     void buildUserInterface(UI* ui) override;
-    int getSampleRate() override { return sampleRate; }
-    void init(int rate) override { instanceInit(rate); }
-    void instanceInit(int rate) override;
     void instanceConstants(int rate) override;
     void instanceResetUserInterface() override;
     void instanceClear() override;
-    std::unique_ptr<dspFaust> clone() override;
     void metadata(Meta* m) override;
     using dspFaust::compute;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
@@ -354,7 +348,6 @@ private:
     BandSet fOn, fOff;
 
     // Constants of the working rate.
-    int sampleRate = 0;
     float sr = 1.0f, c = 1.0f;
     float smGain = 0.0f, smPole = 1.0f; // 44.1 c and 1 - 44.1 c
     float msGain = 0.0f;                // 0.0441 c

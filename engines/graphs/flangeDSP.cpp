@@ -100,24 +100,16 @@ void flangeDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void flangeDSP::init(int sampleRate)
+void flangeDSP::classInit(int /*sampleRate*/) noexcept
 {
     for (int k = 0; k < kSineSize; ++k)
         sineTable[static_cast<std::size_t>(k)].store(std::sin(static_cast<float>(k) * 9.58738019e-05f),
                                                      std::memory_order_relaxed);
-    instanceInit(sampleRate);
-}
-
-void flangeDSP::instanceInit(int sampleRate)
-{
-    instanceConstants(sampleRate);
-    instanceResetUserInterface();
-    instanceClear();
 }
 
 void flangeDSP::instanceConstants(int sampleRate)
 {
-    fSampleRate = sampleRate;
+    storeSampleRate(sampleRate);
     const float sr = orvani::workingRate(sampleRate);
     c = 1.0f / sr;
     smoothing = SmootherCoeffs::forRate(sr);
@@ -166,16 +158,9 @@ void flangeDSP::instanceClear()
     lp22Right.clear();
 }
 
-std::unique_ptr<dspFaust> flangeDSP::clone()
-{
-    return std::make_unique<flangeDSP>();
-}
-
 void flangeDSP::metadata(Meta* m)
 {
-    m->declare("name", "Flange");
-    m->declare("filename", "Flange.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "Flange", "Flange.dsp");
 }
 
 void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)

@@ -6,7 +6,7 @@
 // sine oscillator plus a smoothed random step drawn once per oscillator cycle. The network is fed
 // from the left input; line 0 gives the left output, line 1 the right.
 
-#include "graph/dspFaust.h"
+#include "graph/GraphBase.h"
 
 #include "blocks/Butterworth.h"
 #include "blocks/CrossoverSections.h"
@@ -18,7 +18,7 @@
 #include <atomic>
 #include <cstdint>
 
-class flangeDSP : public dspFaust
+class flangeDSP : public orvani::GraphBase<flangeDSP, 2, 2>
 {
 public:
     static constexpr int kLines = 8;
@@ -52,16 +52,13 @@ public:
 
     flangeDSP() = default;
 
-    int getNumInputs() override { return 2; }
-    int getNumOutputs() override { return 2; }
+    // Fills the sine table shared by every instance; init runs it first.
+    static void classInit(int sampleRate) noexcept;
+
     void buildUserInterface(UI* ui) override;
-    int getSampleRate() override { return fSampleRate; }
-    void init(int sampleRate) override;
-    void instanceInit(int sampleRate) override;
     void instanceConstants(int sampleRate) override;
     void instanceResetUserInterface() override;
     void instanceClear() override;
-    std::unique_ptr<dspFaust> clone() override;
     void metadata(Meta* m) override;
     using dspFaust::compute;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
@@ -97,7 +94,6 @@ private:
     FAUSTFLOAT fGangDepth = 0.0f;
 
     // Constants of the rate.
-    int fSampleRate = 0;
     float c = 1.0f;
     orvani::blocks::SmootherCoeffs smoothing;
     float depthGain = 0.0f;  // 0.00441 c

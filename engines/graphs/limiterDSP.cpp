@@ -14,16 +14,9 @@ void limiterDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void limiterDSP::instanceInit(int rate)
-{
-    instanceConstants(rate);
-    instanceResetUserInterface();
-    instanceClear();
-}
-
 void limiterDSP::instanceConstants(int rate)
 {
-    sampleRate = rate;
+    storeSampleRate(rate);
     const float sr = orvani::workingRate(rate);
     const float c = 1.0f / sr;
     constants.lookAhead = static_cast<int>(0.002f * sr);
@@ -40,16 +33,9 @@ void limiterDSP::instanceClear()
     memory.fill(0.0f);
 }
 
-std::unique_ptr<dspFaust> limiterDSP::clone()
-{
-    return std::make_unique<limiterDSP>();
-}
-
 void limiterDSP::metadata(Meta* m)
 {
-    m->declare("name", "limiter");
-    m->declare("filename", "limiter.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "limiter", "limiter.dsp");
 }
 
 inline float limiterDSP::tick(State& s, Memory& mem, const Constants& k, float x) noexcept

@@ -4,25 +4,19 @@
 // delayed by the look-ahead (2 ms) so that the gain is already falling when a peak comes out.
 // No controls. Safe to run in place (outputs[0] == inputs[0]).
 
-#include "graph/dspFaust.h"
+#include "graph/GraphBase.h"
 
 #include <array>
 
-class limiterDSP final : public dspFaust
+class limiterDSP final : public orvani::GraphBase<limiterDSP, 1, 1>
 {
 public:
     static constexpr int kMemorySize = 512; // holds the longest look-ahead, 384 at 192 kHz
 
-    int getNumInputs() override { return 1; }
-    int getNumOutputs() override { return 1; }
     void buildUserInterface(UI* ui) override;
-    int getSampleRate() override { return sampleRate; }
-    void init(int rate) override { instanceInit(rate); }
-    void instanceInit(int rate) override;
     void instanceConstants(int rate) override;
     void instanceResetUserInterface() override {}
     void instanceClear() override;
-    std::unique_ptr<dspFaust> clone() override;
     void metadata(Meta* m) override;
     using dspFaust::compute;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
@@ -61,7 +55,6 @@ private:
     // One sample: write, follow the peak, return the gained look-ahead sample.
     static inline float tick(State& s, Memory& memory, const Constants& k, float x) noexcept;
 
-    int sampleRate = 0;
     Constants constants;
     State state;
     Memory memory{};

@@ -174,16 +174,9 @@ void notchesDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void notchesDSP::instanceInit(int rate)
-{
-    instanceConstants(rate);
-    instanceResetUserInterface();
-    instanceClear();
-}
-
 void notchesDSP::instanceConstants(int rate)
 {
-    sampleRate = rate;
+    storeSampleRate(rate);
     const float sr = orvani::workingRate(rate);
     c = 1.0f / sr;
     smoothing = SmootherCoeffs::forRate(sr);
@@ -213,16 +206,9 @@ void notchesDSP::instanceClear()
     channels = ChannelPairs{};
 }
 
-std::unique_ptr<dspFaust> notchesDSP::clone()
-{
-    return std::make_unique<notchesDSP>();
-}
-
 void notchesDSP::metadata(Meta* m)
 {
-    m->declare("name", "Notches");
-    m->declare("filename", "Notches.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "Notches", "Notches.dsp");
 }
 
 void notchesDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)

@@ -14,10 +14,10 @@
 #include "blocks/Phasor.h"
 #include "blocks/Ramp.h"
 #include "blocks/Smoother.h"
-#include "graph/dspFaust.h"
+#include "graph/GraphBase.h"
 #include "graphs/notchesMath.h"
 
-class notchesDSP final : public dspFaust
+class notchesDSP final : public orvani::GraphBase<notchesDSP, 2, 2>
 {
 public:
     static constexpr int kLeftSections = 4;
@@ -32,16 +32,10 @@ public:
 
     notchesDSP() noexcept;
 
-    int getNumInputs() override { return 2; }
-    int getNumOutputs() override { return 2; }
     void buildUserInterface(UI* ui) override;
-    int getSampleRate() override { return sampleRate; }
-    void init(int rate) override { instanceInit(rate); }
-    void instanceInit(int rate) override;
     void instanceConstants(int rate) override;
     void instanceResetUserInterface() override;
     void instanceClear() override;
-    std::unique_ptr<dspFaust> clone() override;
     void metadata(Meta* m) override;
     using dspFaust::compute;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
@@ -80,7 +74,6 @@ private:
 
     // Constants.
     bool useAvx2 = false; // set at construction from what the processor offers
-    int sampleRate = 0;
     float c = 1.0f;
     orvani::blocks::SmootherCoeffs smoothing;
     orvani::blocks::Bw2Coeffs highPass;

@@ -134,16 +134,9 @@ void shifterDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void shifterDSP::instanceInit(int sampleRate)
-{
-    instanceConstants(sampleRate);
-    instanceResetUserInterface();
-    instanceClear();
-}
-
 void shifterDSP::instanceConstants(int sampleRate)
 {
-    fSampleRate = sampleRate;
+    storeSampleRate(sampleRate);
     fSR = orvani::workingRate(sampleRate);
     fC = 1.0f / fSR;
     fSmGain = 44.1f * fC;
@@ -201,16 +194,9 @@ void shifterDSP::instanceClear()
     fDelayMemL.clear();
 }
 
-std::unique_ptr<dspFaust> shifterDSP::clone()
-{
-    return std::make_unique<shifterDSP>();
-}
-
 void shifterDSP::metadata(Meta* m)
 {
-    m->declare("name", "Shifter");
-    m->declare("filename", "Shifter.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "Shifter", "Shifter.dsp");
     m->declare("version", "1.0");
 }
 

@@ -11,23 +11,17 @@
 #include "blocks/Ring.h"
 #include "blocks/Smoother.h"
 #include "blocks/Transposer.h"
-#include "graph/dspFaust.h"
+#include "graph/GraphBase.h"
 
-class shifterDSP : public dspFaust
+class shifterDSP : public orvani::GraphBase<shifterDSP, 2, 2>
 {
 public:
     using dspFaust::compute;
 
-    int getNumInputs() override { return 2; }
-    int getNumOutputs() override { return 2; }
     void buildUserInterface(UI* ui) override;
-    int getSampleRate() override { return fSampleRate; }
-    void init(int sampleRate) override { instanceInit(sampleRate); }
-    void instanceInit(int sampleRate) override;
     void instanceConstants(int sampleRate) override;
     void instanceResetUserInterface() override;
     void instanceClear() override;
-    std::unique_ptr<dspFaust> clone() override;
     void metadata(Meta* m) override;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
 
@@ -46,7 +40,6 @@ private:
     FAUSTFLOAT fLeft = 0, fRight = 0;
 
     // Rate-dependent constants.
-    int fSampleRate = 0;
     float fSR = 1.0f, fC = 1.0f;
     float fSmGain = 0.0f, fSmPercent = 0.0f, fSmMillis = 0.0f, fSmPan = 0.0f, fSmShift = 0.0f, fSmPole = 1.0f;
     float fRampStep = 0.0f, fMaxTap = 0.0f;

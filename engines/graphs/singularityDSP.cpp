@@ -237,16 +237,9 @@ void singularityDSP::buildUserInterface(UI* ui)
     ui->closeBox();
 }
 
-void singularityDSP::instanceInit(int sampleRate)
-{
-    instanceConstants(sampleRate);
-    instanceResetUserInterface();
-    instanceClear();
-}
-
 void singularityDSP::instanceConstants(int sampleRate)
 {
-    fSampleRate = sampleRate;
+    storeSampleRate(sampleRate);
     fSR = orvani::workingRate(sampleRate);
     fC = 1.0f / fSR;
     fSmGain = 44.1f * fC;
@@ -336,16 +329,9 @@ void singularityDSP::instanceClear()
         g = 0.0f;
 }
 
-std::unique_ptr<dspFaust> singularityDSP::clone()
-{
-    return std::make_unique<singularityDSP>();
-}
-
 void singularityDSP::metadata(Meta* m)
 {
-    m->declare("name", "Singularity");
-    m->declare("filename", "Singularity.dsp");
-    m->declare("compile_options", "-lang cpp -single -ftz 0");
+    declareGraphMetadata(m, "Singularity", "Singularity.dsp");
     m->declare("version", "1.0");
 }
 
