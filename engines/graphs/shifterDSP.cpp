@@ -139,12 +139,9 @@ void shifterDSP::instanceConstants(int sampleRate)
     storeSampleRate(sampleRate);
     fSR = orvani::workingRate(sampleRate);
     fC = 1.0f / fSR;
-    fSmGain = 44.1f * fC;
-    fSmPercent = 0.441f * fC;
-    fSmMillis = 0.0441f * fC;
+    fSmoothing = SmootherCoeffs::forRate(fSR);
     fSmPan = 0.2205f * fC;
     fSmShift = 0.882f * fC;
-    fSmPole = 1.0f - fSmGain;
     fRampStep = 100.0f * fC;
     fMaxTap = 0.5f * fSR;
     fLp22 = Lp22Coeffs::forRate(fSR);
@@ -209,28 +206,28 @@ void shifterDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     k.bypass = fBypass;
     k.fbToggle = fFBToggle;
     k.kPanRD = fSmPan * (fPanRightDelay + 100.0f);
-    k.kLevelRD = fSmPercent * fLevelRightDelay;
-    k.kFeedback = fSmPercent * fFeedback;
-    k.kFBXtalk = fSmPercent * fFBXtalk;
-    k.kHaas = fSmPercent * fHaas;
-    k.kRDelay = fSmMillis * fRDelay;
-    k.kXTalkHaas = fSmPercent * fXTalkHaas;
-    k.kLDelay = fSmMillis * fLDelay;
+    k.kLevelRD = fSmoothing.percentGain * fLevelRightDelay;
+    k.kFeedback = fSmoothing.percentGain * fFeedback;
+    k.kFBXtalk = fSmoothing.percentGain * fFBXtalk;
+    k.kHaas = fSmoothing.percentGain * fHaas;
+    k.kRDelay = fSmoothing.msGain * fRDelay;
+    k.kXTalkHaas = fSmoothing.percentGain * fXTalkHaas;
+    k.kLDelay = fSmoothing.msGain * fLDelay;
     k.kRShift = fSmShift * fRShift;
     k.kLShift = fSmShift * fLShift;
-    k.kXTalkShift = fSmPercent * fXTalkShift;
+    k.kXTalkShift = fSmoothing.percentGain * fXTalkShift;
     k.kPanLD = fSmPan * (fPanLeftDelay + 100.0f);
-    k.kLevelLD = fSmPercent * fLevelLeftDelay;
+    k.kLevelLD = fSmoothing.percentGain * fLevelLeftDelay;
     k.kPanRS = fSmPan * (fPanRightShift + 100.0f);
-    k.kLevelRS = fSmPercent * fLevelRightShift;
+    k.kLevelRS = fSmoothing.percentGain * fLevelRightShift;
     k.kPanLS = fSmPan * (fPanLeftShift + 100.0f);
-    k.kLevelLS = fSmPercent * fLevelLeftShift;
-    k.kLeft = fSmGain * dbToGain(fLeft);
-    k.kRight = fSmGain * dbToGain(fRight);
-    k.kWidth = fSmPercent * fWidth;
-    k.kMix = fSmPercent * fMix;
+    k.kLevelLS = fSmoothing.percentGain * fLevelLeftShift;
+    k.kLeft = fSmoothing.gain * dbToGain(fLeft);
+    k.kRight = fSmoothing.gain * dbToGain(fRight);
+    k.kWidth = fSmoothing.percentGain * fWidth;
+    k.kMix = fSmoothing.percentGain * fMix;
 
-    const float pole = fSmPole;
+    const float pole = fSmoothing.pole;
     const Smoothers& sm = fSm;
     const auto rest = [pole](std::initializer_list<std::pair<const Smoother*, float>> list)
     {
@@ -307,7 +304,7 @@ template <bool Settled>
 void shifterDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                      const Block& k) noexcept
 {
-    const float pole = fSmPole, step = fRampStep, sr = fSR, maxTap = fMaxTap;
+    const float pole = fSmoothing.pole, step = fRampStep, sr = fSR, maxTap = fMaxTap;
     // Hot state in locals: the memories are floats too, so state kept in members would be reloaded
     // after every memory write.
     int write = fWrite;

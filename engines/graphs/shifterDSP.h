@@ -41,7 +41,8 @@ private:
 
     // Rate-dependent constants.
     float fSR = 1.0f, fC = 1.0f;
-    float fSmGain = 0.0f, fSmPercent = 0.0f, fSmMillis = 0.0f, fSmPan = 0.0f, fSmShift = 0.0f, fSmPole = 1.0f;
+    orvani::blocks::SmootherCoeffs fSmoothing;
+    float fSmPan = 0.0f, fSmShift = 0.0f;
     float fRampStep = 0.0f, fMaxTap = 0.0f;
     orvani::blocks::Lp22Coeffs fLp22;
 

@@ -242,10 +242,7 @@ void singularityDSP::instanceConstants(int sampleRate)
     storeSampleRate(sampleRate);
     fSR = orvani::workingRate(sampleRate);
     fC = 1.0f / fSR;
-    fSmGain = 44.1f * fC;
-    fSmPercent = 0.441f * fC;
-    fSmMillis = 0.0441f * fC;
-    fSmPole = 1.0f - fSmGain;
+    fSmoothing = SmootherCoeffs::forRate(fSR);
     fRampStep = 100.0f * fC;
     fPiC = kPi * fC;
     fMsToSamples = 0.001f * fSR;
@@ -352,22 +349,22 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     k.envInput = 0.01f * fSingularity * (1.0f - k.envPole);
     k.ff1 = fFlangerFeedback1;
     k.ffSpan = fSingFeedback - fFlangerFeedback2;
-    k.kLowPassCutoff = fSmGain * fLowPassCutoff;
-    k.kHighPassCutoff = fSmGain * fHighPassCutoff;
-    k.kPulseSpeed = fSmGain * fPulseSpeed;
-    k.kStereo = fSmGain * fStereo;
-    k.kDepth = fSmPercent * fDepth;
-    k.kPulseMix = fSmPercent * fPulseMix;
-    k.kOrbitSpeed = fSmGain * fOrbitSpeed;
-    k.kFMDepth = fSmPercent * fFMDepth;
-    k.kAMDepth = fSmPercent * fAMDepth;
-    k.kOrbitMix = fSmPercent * fOrbitMix;
-    k.kHaas = fSmPercent * fHaas;
-    k.kLDelay = fSmMillis * fLDelay;
-    k.kRDelay = fSmMillis * fRDelay;
-    k.kShiftMix = fSmPercent * fShiftMix;
-    k.kDetune = fSmPercent * fDetune;
-    k.kMix = fSmGain * dbToGain(fMix);
+    k.kLowPassCutoff = fSmoothing.gain * fLowPassCutoff;
+    k.kHighPassCutoff = fSmoothing.gain * fHighPassCutoff;
+    k.kPulseSpeed = fSmoothing.gain * fPulseSpeed;
+    k.kStereo = fSmoothing.gain * fStereo;
+    k.kDepth = fSmoothing.percentGain * fDepth;
+    k.kPulseMix = fSmoothing.percentGain * fPulseMix;
+    k.kOrbitSpeed = fSmoothing.gain * fOrbitSpeed;
+    k.kFMDepth = fSmoothing.percentGain * fFMDepth;
+    k.kAMDepth = fSmoothing.percentGain * fAMDepth;
+    k.kOrbitMix = fSmoothing.percentGain * fOrbitMix;
+    k.kHaas = fSmoothing.percentGain * fHaas;
+    k.kLDelay = fSmoothing.msGain * fLDelay;
+    k.kRDelay = fSmoothing.msGain * fRDelay;
+    k.kShiftMix = fSmoothing.percentGain * fShiftMix;
+    k.kDetune = fSmoothing.percentGain * fDetune;
+    k.kMix = fSmoothing.gain * dbToGain(fMix);
     k.singularDelay = fSingularDelayS;
     k.flangeDelay = fFlangeDelayS;
     k.triChorus = fTriChorus;
@@ -382,7 +379,7 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     k.levelModulationOff = fHot.fSmAMDepth.y == 0.0f && k.kAMDepth == 0.0f;
     fHot.fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
 
-    const float pole = fSmPole;
+    const float pole = fSmoothing.pole;
     // The flanger's smoothed corners, spread, depth and the envelope; the micro pitch delays and
     // the detune are looked at on their own, so a moving Detune or Depth leaves the rest hoisted.
     const bool isSettled = settled(fHot.fSmLowPassCutoff, k.kLowPassCutoff, pole) &&
@@ -451,7 +448,7 @@ template <bool Settled, bool FiltersOut>
 void singularityDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                          const SettledBlock& k) noexcept
 {
-    const float pole = fSmPole, step = fRampStep, c = fC, sr = fSR, maxTap = fMaxTap,
+    const float pole = fSmoothing.pole, step = fRampStep, c = fC, sr = fSR, maxTap = fMaxTap,
                 msToSamples = fMsToSamples;
     const int oneSampleDelay = fOneSampleDelay;
     Hot h = fHot;

@@ -54,7 +54,7 @@ private:
 
     // Rate-dependent constants.
     float fSR = 1.0f, fC = 1.0f;
-    float fSmGain = 0.0f, fSmPercent = 0.0f, fSmMillis = 0.0f, fSmPole = 1.0f;
+    orvani::blocks::SmootherCoeffs fSmoothing;
     float fRampStep = 0.0f, fPiC = 0.0f, fMsToSamples = 0.0f, fMaxTap = 0.0f;
     int fOneSampleDelay = 1;
 
