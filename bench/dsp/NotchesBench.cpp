@@ -1,68 +1,36 @@
-#include "BenchUtil.h"
+#include "GraphRig.h"
 
-#include "graph/ControlMap.h"
 #include "graphs/notchesDSP.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include <cstdint>
 #include <memory>
-#include <random>
-#include <vector>
 
 namespace
 {
-constexpr int kRate = 48000;
-constexpr int kBlock = 512;
+using orvani::bench::kBlock;
+using orvani::bench::kRate;
 
-struct StereoBlock
+// The product's ranges: Speed from the wheel, Feedback and Q from the knobs, set by path as the
+// module does. Loud, broadband stereo input: full-scale noise, different on each channel.
+struct NotchesRig : orvani::bench::GraphRig<notchesDSP>
 {
-    std::vector<float> left = std::vector<float>(kBlock), right = std::vector<float>(kBlock);
-    float* in[2] = {left.data(), right.data()};
-};
-
-// Loud, broadband stereo input: full-scale noise, different on each channel.
-void fillNoise(StereoBlock& b, std::mt19937& rng)
-{
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    for (int i = 0; i < kBlock; ++i)
+    NotchesRig(float speed, float feedback, float q)
     {
-        b.left[static_cast<std::size_t>(i)] = dist(rng);
-        b.right[static_cast<std::size_t>(i)] = dist(rng);
+        fillNoise(kRate, [](double) { return 1.0f; });
+        controls.setParamValue("/OrvaniNotches/Controls/Speed", speed);
+        controls.setParamValue("/OrvaniNotches/Controls/Feedback", feedback);
+        controls.setParamValue("/OrvaniNotches/Controls/Q", q);
     }
-}
-
-// The product's ranges: Speed from the wheel, Feedback and Q from the knobs.
-void setControls(notchesDSP& graph, float speed, float feedback, float q)
-{
-    ControlMap map;
-    graph.buildUserInterface(&map);
-    map.setParamValue("/OrvaniNotches/Controls/Speed", speed);
-    map.setParamValue("/OrvaniNotches/Controls/Feedback", feedback);
-    map.setParamValue("/OrvaniNotches/Controls/Q", q);
-}
+};
 
 // Loud input, blocks of 512 stereo frames at 48 kHz. Args: speed in mHz, feedback %, Q in tenths.
 void BM_NotchesLoud(benchmark::State& state)
 {
-    auto graph = std::make_unique<notchesDSP>();
-    graph->init(kRate);
-    setControls(*graph, static_cast<float>(state.range(0)) * 0.001f, static_cast<float>(state.range(1)),
-                static_cast<float>(state.range(2)) * 0.1f);
-    StereoBlock input, output;
-    std::mt19937 rng(7);
-    fillNoise(input, rng);
-    orvani::bench::measureFrames(state, kBlock, kRate,
-                                 [&]
-                                 {
-                                     graph->compute(kBlock, input.in, output.in);
-                                     benchmark::DoNotOptimize(output.left.data());
-                                     benchmark::DoNotOptimize(output.right.data());
-                                     benchmark::ClobberMemory();
-                                 });
+    NotchesRig rig(static_cast<float>(state.range(0)) * 0.001f, static_cast<float>(state.range(1)),
+                   static_cast<float>(state.range(2)) * 0.1f);
+    orvani::bench::measureLoud(state, rig);
 }
 BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -60, 10});
 
@@ -71,30 +39,20 @@ BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -
 // and processes half a second of it. Args: seconds of silence before the measured stretch.
 void silentTail(benchmark::State& state)
 {
-    auto graph = std::make_unique<notchesDSP>();
-    graph->init(kRate);
-    setControls(*graph, 0.04f, 17.0f, 0.7f);
-    StereoBlock loud, silence, output;
-    std::mt19937 rng(11);
-    for (int b = 0; b < kRate / kBlock; ++b)
-    {
-        fillNoise(loud, rng);
-        graph->compute(kBlock, loud.in, output.in);
-    }
-    const int silentBlocks = static_cast<int>(state.range(0)) * kRate / kBlock;
-    for (int b = 0; b < silentBlocks; ++b)
-        graph->compute(kBlock, silence.in, output.in);
+    NotchesRig rig(0.04f, 17.0f, 0.7f);
+    rig.seconds(1.0, true);
+    rig.seconds(static_cast<double>(state.range(0)), false);
 
     constexpr int kBlocksPerPass = kRate / 2 / kBlock;
-    const auto snapshot = std::make_unique<notchesDSP>(*graph);
+    const auto snapshot = std::make_unique<notchesDSP>(*rig.dsp);
     orvani::bench::measureFrames(state, static_cast<std::int64_t>(kBlocksPerPass) * kBlock, kRate,
                                  [&]
                                  {
-                                     *graph = *snapshot;
+                                     *rig.dsp = *snapshot;
                                      for (int b = 0; b < kBlocksPerPass; ++b)
                                      {
-                                         graph->compute(kBlock, silence.in, output.in);
-                                         benchmark::DoNotOptimize(output.left.data());
+                                         rig.silentBlock();
+                                         benchmark::DoNotOptimize(rig.outL.data());
                                          benchmark::ClobberMemory();
                                      }
                                  });
@@ -110,10 +68,8 @@ BENCHMARK(BM_NotchesSilentTail)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(be
 // only: the graph itself never flushes, and the processor does not set this mode around it.
 void BM_NotchesSilentTailFlushed(benchmark::State& state)
 {
-    const unsigned saved = _mm_getcsr();
-    _mm_setcsr(saved | 0x8040u); // FTZ and DAZ
+    const orvani::bench::FlushToZero mode;
     silentTail(state);
-    _mm_setcsr(saved);
 }
 BENCHMARK(BM_NotchesSilentTailFlushed)->Arg(0)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 #endif
