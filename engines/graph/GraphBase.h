@@ -11,6 +11,15 @@
 
 namespace orvani
 {
+// A knob's declarations before its slider: the ordering key, the scale if it has one, the style.
+inline void declareKnob(UI* ui, FAUSTFLOAT* zone, const char* order, const char* scale = nullptr)
+{
+    ui->declare(zone, order, "");
+    if (scale != nullptr)
+        ui->declare(zone, "scale", scale);
+    ui->declare(zone, "style", "knob");
+}
+
 template <class Derived, int Inputs, int Outputs> class GraphBase : public dspFaust
 {
 public:

@@ -8,19 +8,12 @@
 // The object is mostly memory; keep it within what the rack budgets for it.
 static_assert(sizeof(canyonDSP) <= 18u * 1024u * 1024u, "the Canyon graph outgrew its memory budget");
 
+using orvani::declareKnob;
 using orvani::blocks::CrossoverCoeffs;
 
 namespace
 {
 constexpr float kMinSpeed = 1.1920929e-07f; // 2^-23 s: below it the detector does not smooth
-
-void declareKnob(UI* ui, FAUSTFLOAT* zone, const char* order, const char* scale = nullptr)
-{
-    ui->declare(zone, order, "");
-    if (scale != nullptr)
-        ui->declare(zone, "scale", scale);
-    ui->declare(zone, "style", "knob");
-}
 
 void declareBandSet(UI* ui, const char* box, const char* order, FAUSTFLOAT* lowCutoff, FAUSTFLOAT* lowGain,
                     FAUSTFLOAT* highCutoff, FAUSTFLOAT* highGain)

@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace orvani::blocks;
+using orvani::declareKnob;
 
 std::array<std::atomic<float>, flangeDSP::kSineSize> flangeDSP::sineTable{};
 
@@ -33,32 +34,24 @@ void flangeDSP::buildUserInterface(UI* ui)
     ui->openHorizontalBox("0x00");
     ui->declare(nullptr, "0", "");
     ui->openHorizontalBox("Main");
-    ui->declare(&fDecay, "2", "");
-    ui->declare(&fDecay, "style", "knob");
+    declareKnob(ui, &fDecay, "2");
     ui->addHorizontalSlider("Decay", &fDecay, 0.3f, 0.1f, 2.0f, 0.01f);
-    ui->declare(&fOutputLevel, "3", "");
-    ui->declare(&fOutputLevel, "style", "knob");
+    declareKnob(ui, &fOutputLevel, "3");
     ui->addHorizontalSlider("OutputLevel", &fOutputLevel, -3.0f, -70.0f, 20.0f, 0.1f);
-    ui->declare(&fMix, "4", "");
-    ui->declare(&fMix, "style", "knob");
+    declareKnob(ui, &fMix, "4");
     ui->addHorizontalSlider("Mix", &fMix, 100.0f, 0.0f, 100.0f, 0.1f);
     ui->closeBox();
     ui->declare(nullptr, "1", "");
     ui->openHorizontalBox("Advanced");
-    ui->declare(&fMinDelay, "0", "");
-    ui->declare(&fMinDelay, "style", "knob");
+    declareKnob(ui, &fMinDelay, "0");
     ui->addHorizontalSlider("Min Delay", &fMinDelay, 2.2f, 0.1f, 20.0f, 0.1f);
-    ui->declare(&fMaxDelay, "1", "");
-    ui->declare(&fMaxDelay, "style", "knob");
+    declareKnob(ui, &fMaxDelay, "1");
     ui->addHorizontalSlider("Max Delay", &fMaxDelay, 5.8f, 0.1f, 20.0f, 0.1f);
-    ui->declare(&fSinLFO, "2", "");
-    ui->declare(&fSinLFO, "style", "knob");
+    declareKnob(ui, &fSinLFO, "2");
     ui->addHorizontalSlider("SinLFO", &fSinLFO, 50.0f, 0.0f, 100.0f, 0.1f);
-    ui->declare(&fRandomLFO, "3", "");
-    ui->declare(&fRandomLFO, "style", "knob");
+    declareKnob(ui, &fRandomLFO, "3");
     ui->addHorizontalSlider("RandomLFO", &fRandomLFO, 50.0f, 0.0f, 100.0f, 0.1f);
-    ui->declare(&fSmoothClicks, "4", "");
-    ui->declare(&fSmoothClicks, "style", "knob");
+    declareKnob(ui, &fSmoothClicks, "4");
     ui->addHorizontalSlider("SmoothClicks", &fSmoothClicks, 0.065f, 0.01f, 0.2f, 0.001f);
     ui->closeBox();
     ui->closeBox();
@@ -75,9 +68,7 @@ void flangeDSP::buildUserInterface(UI* ui)
     ui->openHorizontalBox("0x00");
     ui->declare(nullptr, "0", "");
     ui->openHorizontalBox("Main");
-    ui->declare(&fGangRate, "0", "");
-    ui->declare(&fGangRate, "scale", "log");
-    ui->declare(&fGangRate, "style", "knob");
+    declareKnob(ui, &fGangRate, "0", "log");
     ui->addHorizontalSlider("GangRate", &fGangRate, 1.0f, 0.01f, 10.0f, 0.001f);
     ui->closeBox();
     ui->closeBox();
@@ -90,8 +81,7 @@ void flangeDSP::buildUserInterface(UI* ui)
     ui->openHorizontalBox("0x00");
     ui->declare(nullptr, "0", "");
     ui->openHorizontalBox("Main");
-    ui->declare(&fGangDepth, "1", "");
-    ui->declare(&fGangDepth, "style", "knob");
+    declareKnob(ui, &fGangDepth, "1");
     ui->addHorizontalSlider("GangDepth", &fGangDepth, 10.0f, 0.0f, 100.0f, 0.1f);
     ui->closeBox();
     ui->closeBox();

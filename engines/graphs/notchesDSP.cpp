@@ -7,6 +7,7 @@
 #include <iterator>
 
 using namespace orvani::blocks;
+using orvani::declareKnob;
 
 namespace
 {
@@ -144,21 +145,15 @@ void notchesDSP::buildUserInterface(UI* ui)
     ui->addCheckButton("BYPASS", &fBypass);
     ui->declare(nullptr, "1", "");
     ui->openHorizontalBox("Controls");
-    ui->declare(&fMix, "0", "");
-    ui->declare(&fMix, "style", "knob");
+    declareKnob(ui, &fMix, "0");
     ui->addHorizontalSlider("Mix", &fMix, 50.0f, 0.0f, 100.0f, 1.0f);
-    ui->declare(&fFeedback, "1", "");
-    ui->declare(&fFeedback, "style", "knob");
+    declareKnob(ui, &fFeedback, "1");
     ui->addHorizontalSlider("Feedback", &fFeedback, 17.0f, -99.0f, 99.0f, 1.0f);
-    ui->declare(&fSpeed, "2", "");
-    ui->declare(&fSpeed, "style", "knob");
+    declareKnob(ui, &fSpeed, "2");
     ui->addHorizontalSlider("Speed", &fSpeed, 0.04f, 0.001f, 0.5f, 0.0001f);
-    ui->declare(&fLeftGain, "5", "");
-    ui->declare(&fLeftGain, "style", "knob");
+    declareKnob(ui, &fLeftGain, "5");
     ui->addHorizontalSlider("LeftGain", &fLeftGain, 0.0f, -48.0f, 48.0f, 1.0f);
-    ui->declare(&fQ, "6", "");
-    ui->declare(&fQ, "scale", "log");
-    ui->declare(&fQ, "style", "knob");
+    declareKnob(ui, &fQ, "6", "log");
     ui->addHorizontalSlider("Q", &fQ, 0.70710677f, 0.1f, 40.0f, 0.1f);
     ui->closeBox();
     ui->declare(nullptr, "2", "");

@@ -7,6 +7,7 @@
 #include <utility>
 
 using namespace orvani::blocks;
+using orvani::declareKnob;
 
 namespace
 {
@@ -53,45 +54,40 @@ struct shifterDSP::Block
 
 void shifterDSP::buildUserInterface(UI* ui)
 {
-    const auto knob = [ui](FAUSTFLOAT* zone, const char* order)
-    {
-        ui->declare(zone, order, "");
-        ui->declare(zone, "style", "knob");
-    };
     ui->openVerticalBox("Shifter");
     ui->declare(&fBypass, "0", "");
     ui->addCheckButton("Bypass", &fBypass);
 
     ui->declare(nullptr, "1", "");
     ui->openHorizontalBox("Main");
-    knob(&fLShift, "0");
+    declareKnob(ui, &fLShift, "0");
     ui->addHorizontalSlider("LShift", &fLShift, 9.0f, -50.0f, 50.0f, 1.0f);
-    knob(&fRShift, "1");
+    declareKnob(ui, &fRShift, "1");
     ui->addHorizontalSlider("RShift", &fRShift, -9.0f, -50.0f, 50.0f, 1.0f);
-    knob(&fLDelay, "2");
+    declareKnob(ui, &fLDelay, "2");
     ui->declare(&fLDelay, "unit", "ms");
     ui->addHorizontalSlider("LDelay", &fLDelay, 10.8f, 0.5f, 100.0f, 0.1f);
-    knob(&fRDelay, "3");
+    declareKnob(ui, &fRDelay, "3");
     ui->declare(&fRDelay, "unit", "ms");
     ui->addHorizontalSlider("RDelay", &fRDelay, 9.0f, 0.5f, 100.0f, 0.1f);
-    knob(&fHaas, "4");
+    declareKnob(ui, &fHaas, "4");
     ui->addHorizontalSlider("Haas", &fHaas, 100.0f, 0.0f, 100.0f, 1.0f);
-    knob(&fMix, "5");
+    declareKnob(ui, &fMix, "5");
     ui->addHorizontalSlider("Mix", &fMix, 100.0f, 0.0f, 100.0f, 1.0f);
     ui->closeBox();
 
     ui->declare(nullptr, "1", "");
     ui->openHorizontalBox("MicroPitch");
     ui->addCheckButton("FBToggle", &fFBToggle);
-    knob(&fXTalkHaas, "0");
+    declareKnob(ui, &fXTalkHaas, "0");
     ui->addHorizontalSlider("XTalkHaas", &fXTalkHaas, 0.0f, -100.0f, 100.0f, 0.1f);
-    knob(&fXTalkShift, "1");
+    declareKnob(ui, &fXTalkShift, "1");
     ui->addHorizontalSlider("XTalkShift", &fXTalkShift, 0.0f, -100.0f, 100.0f, 0.1f);
-    knob(&fFeedback, "3");
+    declareKnob(ui, &fFeedback, "3");
     ui->addHorizontalSlider("Feedback", &fFeedback, 0.0f, -50.0f, 50.0f, 0.1f);
-    knob(&fFBXtalk, "4");
+    declareKnob(ui, &fFBXtalk, "4");
     ui->addHorizontalSlider("FBXtalk", &fFBXtalk, 0.0f, -50.0f, 50.0f, 0.1f);
-    knob(&fWidth, "5");
+    declareKnob(ui, &fWidth, "5");
     ui->addHorizontalSlider("Width", &fWidth, 100.0f, 0.0f, 100.0f, 1.0f);
     ui->closeBox();
 
@@ -100,33 +96,33 @@ void shifterDSP::buildUserInterface(UI* ui)
     {
         ui->declare(nullptr, "0", "");
         ui->openHorizontalBox("Levels");
-        knob(&fLevelLeftDelay, "0");
+        declareKnob(ui, &fLevelLeftDelay, "0");
         ui->addHorizontalSlider("LeftDelay", &fLevelLeftDelay, 100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fLevelLeftShift, "1");
+        declareKnob(ui, &fLevelLeftShift, "1");
         ui->addHorizontalSlider("LeftShift", &fLevelLeftShift, 100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fLevelRightDelay, "2");
+        declareKnob(ui, &fLevelRightDelay, "2");
         ui->addHorizontalSlider("RightDelay", &fLevelRightDelay, 100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fLevelRightShift, "3");
+        declareKnob(ui, &fLevelRightShift, "3");
         ui->addHorizontalSlider("RightShift", &fLevelRightShift, 100.0f, -100.0f, 100.0f, 0.1f);
         ui->closeBox();
 
         ui->declare(nullptr, "1", "");
         ui->openHorizontalBox("Pan");
-        knob(&fPanLeftDelay, "0");
+        declareKnob(ui, &fPanLeftDelay, "0");
         ui->addHorizontalSlider("LeftDelay", &fPanLeftDelay, 100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fPanLeftShift, "1");
+        declareKnob(ui, &fPanLeftShift, "1");
         ui->addHorizontalSlider("LeftShift", &fPanLeftShift, -100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fPanRightDelay, "2");
+        declareKnob(ui, &fPanRightDelay, "2");
         ui->addHorizontalSlider("RightDelay", &fPanRightDelay, 100.0f, -100.0f, 100.0f, 0.1f);
-        knob(&fPanRightShift, "3");
+        declareKnob(ui, &fPanRightShift, "3");
         ui->addHorizontalSlider("RightShift", &fPanRightShift, -100.0f, -100.0f, 100.0f, 0.1f);
         ui->closeBox();
 
         ui->declare(nullptr, "2", "");
         ui->openHorizontalBox("Out");
-        knob(&fLeft, "0");
+        declareKnob(ui, &fLeft, "0");
         ui->addHorizontalSlider("LEFT", &fLeft, 0.0f, -48.0f, 48.0f, 0.1f);
-        knob(&fRight, "1");
+        declareKnob(ui, &fRight, "1");
         ui->addHorizontalSlider("RIGHT", &fRight, 0.0f, -48.0f, 48.0f, 0.1f);
         ui->closeBox();
     }

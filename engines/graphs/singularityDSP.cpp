@@ -5,6 +5,7 @@
 #include <cmath>
 
 using namespace orvani::blocks;
+using orvani::declareKnob;
 
 namespace
 {
@@ -77,23 +78,17 @@ void singularityDSP::buildUserInterface(UI* ui)
         ui->openVerticalBox("MetaFlangeBasic");
         ui->declare(&fMetaFlange, "0", "");
         ui->addCheckButton("MetaFlange", &fMetaFlange);
-        ui->declare(&fPulseSpeed, "1", "");
-        ui->declare(&fPulseSpeed, "style", "knob");
+        declareKnob(ui, &fPulseSpeed, "1");
         ui->addHorizontalSlider("PulseSpeed", &fPulseSpeed, 0.04f, 0.0f, 0.1f, 0.001f);
-        ui->declare(&fDepth, "2", "");
-        ui->declare(&fDepth, "style", "knob");
+        declareKnob(ui, &fDepth, "2");
         ui->addHorizontalSlider("Depth", &fDepth, 100.0f, 0.0f, 100.0f, 1.0f);
         ui->declare(&fLowPass, "3", "");
         ui->addCheckButton("LowPass", &fLowPass);
         ui->declare(&fHighPass, "4", "");
         ui->addCheckButton("HighPass", &fHighPass);
-        ui->declare(&fLowPassCutoff, "5", "");
-        ui->declare(&fLowPassCutoff, "scale", "log");
-        ui->declare(&fLowPassCutoff, "style", "knob");
+        declareKnob(ui, &fLowPassCutoff, "5", "log");
         ui->addHorizontalSlider("LowPassCutoff", &fLowPassCutoff, 5000.0f, 100.0f, 20000.0f, 1.0f);
-        ui->declare(&fHighPassCutoff, "6", "");
-        ui->declare(&fHighPassCutoff, "scale", "log");
-        ui->declare(&fHighPassCutoff, "style", "knob");
+        declareKnob(ui, &fHighPassCutoff, "6", "log");
         ui->addHorizontalSlider("HighPassCutoff", &fHighPassCutoff, 500.0f, 100.0f, 20000.0f, 1.0f);
         ui->closeBox();
 
@@ -101,8 +96,7 @@ void singularityDSP::buildUserInterface(UI* ui)
         ui->openVerticalBox("MondoModBasic");
         ui->declare(&fMondoMod, "0", "");
         ui->addCheckButton("MondoMod", &fMondoMod);
-        ui->declare(&fOrbitSpeed, "2", "");
-        ui->declare(&fOrbitSpeed, "style", "knob");
+        declareKnob(ui, &fOrbitSpeed, "2");
         ui->addHorizontalSlider("OrbitSpeed", &fOrbitSpeed, 0.02f, 0.0f, 0.06f, 0.001f);
         ui->closeBox();
 
@@ -110,22 +104,19 @@ void singularityDSP::buildUserInterface(UI* ui)
         ui->openVerticalBox("MicroPitchBasic");
         ui->declare(&fMicroPitch, "0", "");
         ui->addCheckButton("MicroPitch", &fMicroPitch);
-        ui->declare(&fDetune, "1", "");
-        ui->declare(&fDetune, "style", "knob");
+        declareKnob(ui, &fDetune, "1");
         ui->addHorizontalSlider("Detune", &fDetune, 7.0f, 0.0f, 50.0f, 1.0f);
         ui->closeBox();
 
         ui->declare(nullptr, "3", "");
         ui->openVerticalBox("Singularity");
-        ui->declare(&fSingularity, "0", "");
-        ui->declare(&fSingularity, "style", "knob");
+        declareKnob(ui, &fSingularity, "0");
         ui->addHorizontalSlider("Singularity", &fSingularity, 100.0f, 0.0f, 100.0f, 1.0f);
         ui->declare(nullptr, "2", "");
         ui->openHorizontalBox("Basic");
         ui->declare(nullptr, "3", "");
         ui->openVerticalBox("Singularity");
-        ui->declare(&fAttack, "4", "");
-        ui->declare(&fAttack, "style", "knob");
+        declareKnob(ui, &fAttack, "4");
         ui->declare(&fAttack, "unit", "ms");
         ui->addHorizontalSlider("Attack", &fAttack, 300.0f, 1.0f, 2000.0f, 0.01f);
         ui->closeBox();
@@ -139,37 +130,30 @@ void singularityDSP::buildUserInterface(UI* ui)
     {
         ui->declare(nullptr, "0", "");
         ui->openHorizontalBox("MetaFlange");
-        ui->declare(&fPulseMix, "10", "");
-        ui->declare(&fPulseMix, "style", "knob");
+        declareKnob(ui, &fPulseMix, "10");
         ui->addHorizontalSlider("PulseMix", &fPulseMix, 50.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fStereo, "1", "");
-        ui->declare(&fStereo, "style", "knob");
+        declareKnob(ui, &fStereo, "1");
         ui->addHorizontalSlider("Stereo", &fStereo, 180.0f, 0.0f, 180.0f, 1.0f);
         ui->closeBox();
 
         ui->declare(nullptr, "1", "");
         ui->openHorizontalBox("Singularity");
-        ui->declare(&fFlangerFeedback1, "0", "");
-        ui->declare(&fFlangerFeedback1, "style", "knob");
+        declareKnob(ui, &fFlangerFeedback1, "0");
         ui->addHorizontalSlider("FlangerFeedback", &fFlangerFeedback1, 17.0f, -100.0f, 100.0f, 0.0f);
-        ui->declare(&fSingFeedback, "1", "");
-        ui->declare(&fSingFeedback, "style", "knob");
+        declareKnob(ui, &fSingFeedback, "1");
         ui->addHorizontalSlider("SingFeedback", &fSingFeedback, 87.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fFlangeDelayS, "2", "");
-        ui->declare(&fFlangeDelayS, "style", "knob");
+        declareKnob(ui, &fFlangeDelayS, "2");
         ui->declare(&fFlangeDelayS, "unit", "ms");
         ui->addHorizontalSlider("FlangeDelayS", &fFlangeDelayS, 1.3f, 0.5f, 100.0f, 0.1f);
         ui->declare(nullptr, "3", "");
         ui->openHorizontalBox("0x00");
         ui->declare(nullptr, "1", "");
         ui->openHorizontalBox("Singularity");
-        ui->declare(&fFlangerFeedback2, "0", "");
-        ui->declare(&fFlangerFeedback2, "style", "knob");
+        declareKnob(ui, &fFlangerFeedback2, "0");
         ui->addHorizontalSlider("FlangerFeedback", &fFlangerFeedback2, 17.0f, -100.0f, 100.0f, 0.0f);
         ui->closeBox();
         ui->closeBox();
-        ui->declare(&fSingularDelayS, "3", "");
-        ui->declare(&fSingularDelayS, "style", "knob");
+        declareKnob(ui, &fSingularDelayS, "3");
         ui->declare(&fSingularDelayS, "unit", "ms");
         ui->addHorizontalSlider("SingularDelayS", &fSingularDelayS, 50.0f, 0.5f, 100.0f, 0.1f);
         ui->closeBox();
@@ -180,8 +164,7 @@ void singularityDSP::buildUserInterface(UI* ui)
     ui->openHorizontalBox("TriChorus");
     ui->declare(&fTriChorus, "0", "");
     ui->addCheckButton("Tri-Chorus", &fTriChorus);
-    ui->declare(&fDelayC, "1", "");
-    ui->declare(&fDelayC, "style", "knob");
+    declareKnob(ui, &fDelayC, "1");
     ui->declare(&fDelayC, "unit", "ms");
     ui->addHorizontalSlider("DelayC", &fDelayC, 1.3f, 0.5f, 100.0f, 0.1f);
     ui->closeBox();
@@ -191,44 +174,33 @@ void singularityDSP::buildUserInterface(UI* ui)
     {
         ui->declare(nullptr, "0", "");
         ui->openHorizontalBox("MondoMod");
-        ui->declare(&fMondoPhaseAM, "0", "");
-        ui->declare(&fMondoPhaseAM, "style", "knob");
+        declareKnob(ui, &fMondoPhaseAM, "0");
         ui->addHorizontalSlider("MondoPhaseAM", &fMondoPhaseAM, -90.0f, -180.0f, 180.0f, 1.0f);
-        ui->declare(&fMondoPhaseFM, "1", "");
-        ui->declare(&fMondoPhaseFM, "style", "knob");
+        declareKnob(ui, &fMondoPhaseFM, "1");
         ui->addHorizontalSlider("MondoPhaseFM", &fMondoPhaseFM, 90.0f, -180.0f, 180.0f, 1.0f);
-        ui->declare(&fFMRange, "2", "");
-        ui->declare(&fFMRange, "style", "knob");
+        declareKnob(ui, &fFMRange, "2");
         ui->declare(&fFMRange, "unit", "semitones");
         ui->addHorizontalSlider("FMRange", &fFMRange, 0.0075f, 0.0f, 12.0f, 0.01f);
-        ui->declare(&fAMDepth, "3", "");
-        ui->declare(&fAMDepth, "style", "knob");
+        declareKnob(ui, &fAMDepth, "3");
         ui->addHorizontalSlider("AMDepth", &fAMDepth, 0.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fFMDepth, "4", "");
-        ui->declare(&fFMDepth, "style", "knob");
+        declareKnob(ui, &fFMDepth, "4");
         ui->addHorizontalSlider("FMDepth", &fFMDepth, 50.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fRotation, "5", "");
-        ui->declare(&fRotation, "style", "knob");
+        declareKnob(ui, &fRotation, "5");
         ui->addHorizontalSlider("Rotation", &fRotation, 330.0f, 0.0f, 360.0f, 1.0f);
-        ui->declare(&fOrbitMix, "6", "");
-        ui->declare(&fOrbitMix, "style", "knob");
+        declareKnob(ui, &fOrbitMix, "6");
         ui->addHorizontalSlider("OrbitMix", &fOrbitMix, 50.0f, 0.0f, 100.0f, 1.0f);
         ui->closeBox();
 
         ui->declare(nullptr, "1", "");
         ui->openHorizontalBox("MicroPitch");
-        ui->declare(&fHaas, "1", "");
-        ui->declare(&fHaas, "style", "knob");
+        declareKnob(ui, &fHaas, "1");
         ui->addHorizontalSlider("Haas", &fHaas, 100.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fShiftMix, "1", "");
-        ui->declare(&fShiftMix, "style", "knob");
+        declareKnob(ui, &fShiftMix, "1");
         ui->addHorizontalSlider("ShiftMix", &fShiftMix, 0.0f, 0.0f, 100.0f, 1.0f);
-        ui->declare(&fLDelay, "2", "");
-        ui->declare(&fLDelay, "style", "knob");
+        declareKnob(ui, &fLDelay, "2");
         ui->declare(&fLDelay, "unit", "ms");
         ui->addHorizontalSlider("LDelay", &fLDelay, 15.0f, 0.5f, 100.0f, 0.1f);
-        ui->declare(&fRDelay, "3", "");
-        ui->declare(&fRDelay, "style", "knob");
+        declareKnob(ui, &fRDelay, "3");
         ui->declare(&fRDelay, "unit", "ms");
         ui->addHorizontalSlider("RDelay", &fRDelay, 12.0f, 0.5f, 100.0f, 0.1f);
         ui->closeBox();
