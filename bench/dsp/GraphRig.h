@@ -46,15 +46,18 @@ template <class Graph> struct GraphRig
     {
         dsp->buildUserInterface(&controls);
         dsp->init(kRate);
-        fillNoise(kRate, [](double) { return 0.5f; });
+        fillNoise(kRate - kBlock, [](double) { return 0.5f; }); // about a second
     }
 
-    // length samples of noise per channel, shaped over the loop by envelope(seconds).
-    template <typename Envelope> void fillNoise(std::size_t length, Envelope&& envelope)
+    // A loop of loopLength samples per channel where blocks start, one block longer so that a block
+    // starting near its end reads on; noise drawn left and right in turn, shaped by envelope(seconds).
+    template <typename Envelope>
+    void fillNoise(std::size_t loopLength, Envelope&& envelope, std::mt19937::result_type seed = 1)
     {
+        const std::size_t length = loopLength + kBlock;
         loudL.resize(length);
         loudR.resize(length);
-        std::mt19937 rng(1);
+        std::mt19937 rng(seed);
         std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
         for (std::size_t n = 0; n < length; ++n)
         {
@@ -70,9 +73,7 @@ template <class Graph> struct GraphRig
         float* in[2] = {loudL.data() + position, loudR.data() + position};
         float* out[2] = {outL.data(), outR.data()};
         dsp->compute(kBlock, in, out);
-        position += kBlock;
-        if (position + kBlock > loudL.size())
-            position = 0;
+        position = (position + kBlock) % (loudL.size() - kBlock);
     }
     void silentBlock()
     {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -13,12 +14,14 @@ using orvani::bench::kBlock;
 using orvani::bench::kRate;
 
 // The product's ranges: Speed from the wheel, Feedback and Q from the knobs, set by path as the
-// module does. Loud, broadband stereo input: full-scale noise, different on each channel.
+// module does. Loud, broadband stereo input: full-scale noise, different on each channel, blocks
+// starting in a loop of the given number of blocks.
 struct NotchesRig : orvani::bench::GraphRig<notchesDSP>
 {
-    NotchesRig(float speed, float feedback, float q)
+    NotchesRig(float speed, float feedback, float q, int loopBlocks, std::mt19937::result_type seed)
     {
-        fillNoise(kRate, [](double) { return 1.0f; });
+        const auto fullScale = [](double) { return 1.0f; };
+        fillNoise(static_cast<std::size_t>(loopBlocks * kBlock), fullScale, seed);
         controls.setParamValue("/OrvaniNotches/Controls/Speed", speed);
         controls.setParamValue("/OrvaniNotches/Controls/Feedback", feedback);
         controls.setParamValue("/OrvaniNotches/Controls/Q", q);
@@ -29,7 +32,7 @@ struct NotchesRig : orvani::bench::GraphRig<notchesDSP>
 void BM_NotchesLoud(benchmark::State& state)
 {
     NotchesRig rig(static_cast<float>(state.range(0)) * 0.001f, static_cast<float>(state.range(1)),
-                   static_cast<float>(state.range(2)) * 0.1f);
+                   static_cast<float>(state.range(2)) * 0.1f, 1, 7); // one block, again and again
     orvani::bench::measureLoud(state, rig);
 }
 BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -60, 10});
@@ -39,7 +42,7 @@ BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -
 // and processes half a second of it. Args: seconds of silence before the measured stretch.
 void silentTail(benchmark::State& state)
 {
-    NotchesRig rig(0.04f, 17.0f, 0.7f);
+    NotchesRig rig(0.04f, 17.0f, 0.7f, kRate / kBlock, 11); // a second of noise, played once
     rig.seconds(1.0, true);
     rig.seconds(static_cast<double>(state.range(0)), false);
 
