@@ -1,9 +1,10 @@
 #pragma once
 
-// The operations that are the same in every graph: channel counts, the stored rate, the init
-// sequence and clone. A graph derives from GraphBase<itself, inputs, outputs>, stores its rate
-// with storeSampleRate in instanceConstants and writes the rest itself. A graph with class-level
-// data declares a public static classInit(int), which init runs before instanceInit.
+// What is the same in every graph: channel counts, the stored rate, the init sequence, clone,
+// and the declarations of knobs and of the common metadata entries. A graph derives from
+// GraphBase<itself, inputs, outputs>, stores its rate with storeSampleRate in instanceConstants
+// and writes the rest itself. A graph with class-level data declares a public static
+// classInit(int), which init runs before instanceInit.
 
 #include "graph/dspFaust.h"
 
