@@ -248,7 +248,9 @@ TEST_P(HostedPlugin, DescribesItselfAsTheProduct)
     EXPECT_EQ(description.name, "QM Orvani");
     EXPECT_EQ(description.manufacturerName, "Quillmarch");
     if (juce::String(GetParam().name) == "VST3") // JUCE's LV2 hosting leaves the version empty
+    {
         EXPECT_EQ(description.version, "1.0.1");
+    }
     EXPECT_FALSE(description.isInstrument);
 
     auto p = create();
@@ -398,9 +400,13 @@ TEST_P(HostedPlugin, RestoredStateGivesIdenticalAudio)
         for (int i = 0; i < a.getNumSamples(); ++i)
         {
             if (exact)
+            {
                 ASSERT_EQ(a.getSample(c, i), b.getSample(c, i)) << c << " " << i;
+            }
             else
+            {
                 ASSERT_NEAR(a.getSample(c, i), b.getSample(c, i), 1e-5f) << c << " " << i;
+            }
         }
 
     juce::MemoryBlock again;
@@ -426,5 +432,5 @@ TEST_P(HostedPlugin, PreparesAgainAtASecondRate)
 INSTANTIATE_TEST_SUITE_P(Formats, HostedPlugin,
                          ::testing::Values(FormatCase{"VST3", ORVANI_VST3_BUNDLE},
                                            FormatCase{"LV2", ORVANI_LV2_BUNDLE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 } // namespace

@@ -181,7 +181,9 @@ TEST(EmbeddedFonts, EveryFontLoadsUnderItsFamily)
         const auto fullName = typeface->getName() + " " + typeface->getStyle();
         EXPECT_TRUE(typeface->getName().startsWith(f.family)) << fullName;
         if (f.style != nullptr)
+        {
             EXPECT_TRUE(fullName.contains(f.style)) << fullName;
+        }
         // A face that loaded but has no outlines would draw nothing.
         juce::Path glyphs;
         juce::Font font(typeface);
