@@ -6,6 +6,7 @@
 #include "QMMessageBox.h"
 #include "QMPresetManager.h"
 #include "QMUserData.h"
+#include "support/NullProcessor.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,10 @@ inline const juce::StringArray parameterIds{"BYPASS", "SWITCH", "WHEEL", "KNOB1"
 
 // An AudioProcessor whose parameter state looks like the product's: type "Parameters", seven
 // parameters on 0..1, and the state properties in the order the processor base sets them.
-class TestProcessor : public juce::AudioProcessor
+class TestProcessor : public orvani::test::NullProcessor
 {
 public:
-    TestProcessor()
-        : juce::AudioProcessor(BusesProperties()), apvts(*this, nullptr, "Parameters", makeLayout())
+    TestProcessor() : NullProcessor(BusesProperties()), apvts(*this, nullptr, "Parameters", makeLayout())
     {
         apvts.state.setProperty("presetName", "", nullptr);
         apvts.state.setProperty("companyName", "Quillmarch", nullptr);
@@ -50,24 +50,6 @@ public:
 
     void set(const juce::String& id, float value) { apvts.getParameter(id)->setValueNotifyingHost(value); }
     float get(const juce::String& id) const { return apvts.getRawParameterValue(id)->load(); }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
     juce::Value presetPath;

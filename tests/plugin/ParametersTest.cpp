@@ -2,6 +2,7 @@
 
 #include "Parameters.h"
 #include "ParameterTables.h"
+#include "support/NullProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -44,25 +45,8 @@ juce::AudioProcessorParameter& base(juce::AudioProcessorParameter& p)
 }
 
 // A layout hands its parameters over only to a processor.
-struct LayoutHolder : juce::AudioProcessor
+struct LayoutHolder : orvani::test::NullProcessor
 {
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 };
 
 TEST(ParameterLayout, SevenParametersInOrderOnAUnitRange)
