@@ -1,3 +1,4 @@
+#include "TestSignals.h"
 #include "graph/ControlMap.h"
 #include "graphs/canyonDSP.h"
 
@@ -20,7 +21,9 @@ using orvani::canyon::SlidingMax;
 
 namespace
 {
-constexpr double kPiD = 3.14159265358979323846;
+using orvani::testing::noise;
+using orvani::testing::responseAt;
+
 
 struct Stereo
 {
@@ -68,16 +71,6 @@ struct Canyon
     }
 };
 
-std::vector<float> noise(std::size_t length, float amplitude, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-amplitude, amplitude);
-    std::vector<float> v(length);
-    for (auto& x : v)
-        x = dist(rng);
-    return v;
-}
-
 std::vector<float> impulseAt(std::size_t length, std::size_t at)
 {
     std::vector<float> v(length, 0.0f);
@@ -102,14 +95,6 @@ double peakOf(const std::vector<float>& v, std::size_t from, std::size_t to)
     return peak;
 }
 
-std::complex<double> responseAt(const std::vector<float>& h, double freq, double rate)
-{
-    std::complex<double> sum = 0.0;
-    const double w = 2.0 * kPiD * freq / rate;
-    for (std::size_t n = 0; n < h.size(); ++n)
-        sum += static_cast<double>(h[n]) * std::polar(1.0, -w * static_cast<double>(n));
-    return sum;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "graphs/flangeDSP.h"
 
+#include "TestSignals.h"
 #include "blocks/CrossoverSections.h"
 #include "graph/ControlMap.h"
 
@@ -19,6 +20,9 @@ using namespace orvani::blocks;
 
 namespace
 {
+using orvani::testing::noise;
+using orvani::testing::responseAt;
+
 constexpr double kPiD = 3.14159265358979323846;
 
 // A graph with its zone registry, as a module holds it.
@@ -49,25 +53,6 @@ struct Flange
         dsp->compute(n, in, out);
     }
 };
-
-std::vector<float> noise(std::size_t n, unsigned seed, float amp = 0.5f)
-{
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(-amp, amp);
-    std::vector<float> v(n);
-    for (auto& x : v)
-        x = dist(gen);
-    return v;
-}
-
-std::complex<double> responseAt(const std::vector<float>& h, double freq, double rate)
-{
-    std::complex<double> sum = 0.0;
-    const double w = 2.0 * kPiD * freq / rate;
-    for (std::size_t n = 0; n < h.size(); ++n)
-        sum += static_cast<double>(h[n]) * std::polar(1.0, -w * static_cast<double>(n));
-    return sum;
-}
 
 // --- Line lengths -------------------------------------------------------------------------------
 
@@ -393,7 +378,7 @@ TEST(Flange, BypassPassesInputsExactlyAndTheTailReturnsAfterwards)
         f->set("Decay", 1.5f);
         f->set("OutputLevel", 0.0f);
     }
-    const auto l = noise(loud, 1), r = noise(loud, 2);
+    const auto l = noise(loud, 0.5f, 1), r = noise(loud, 0.5f, 2);
     std::vector<float> ol(loud), orr(loud);
     a.run(l.data(), r.data(), ol.data(), orr.data(), static_cast<int>(loud));
     b.run(l.data(), r.data(), ol.data(), orr.data(), static_cast<int>(loud));
@@ -401,7 +386,7 @@ TEST(Flange, BypassPassesInputsExactlyAndTheTailReturnsAfterwards)
         ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
 
     // a is bypassed with a new input; b is left running with silence.
-    const auto bl = noise(bypassed, 3), br = noise(bypassed, 4);
+    const auto bl = noise(bypassed, 0.5f, 3), br = noise(bypassed, 0.5f, 4);
     const std::vector<float> silence(bypassed, 0.0f);
     std::vector<float> aol(bypassed), aor(bypassed), bol(bypassed), bor(bypassed);
     a.set("Bypass", 1.0f);
@@ -436,7 +421,7 @@ TEST(Flange, RightInputOnlyLeavesTheWetPathSilent)
     f.set("GangDepth", 100.0f);
     const std::size_t n = 4800;
     const std::vector<float> l(n, 0.0f);
-    const auto r = noise(n, 7);
+    const auto r = noise(n, 0.5f, 7);
     std::vector<float> ol(n), orr(n);
     for (int block = 0; block < 10; ++block)
     {
@@ -460,7 +445,7 @@ TEST(Flange, MixZeroGivesTheDryInputs)
     f.moduleSettings();
     f.set("Mix", 0.0f);
     const std::size_t n = 9600;
-    const auto l = noise(n, 8), r = noise(n, 9);
+    const auto l = noise(n, 0.5f, 8), r = noise(n, 0.5f, 9);
     std::vector<float> ol(n), orr(n);
     f.run(l.data(), r.data(), ol.data(), orr.data(), static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i)
@@ -476,7 +461,7 @@ TEST(Flange, CountBelowOneChangesNothing)
     a.moduleSettings();
     b.moduleSettings();
     const std::size_t n = 2048;
-    const auto l = noise(n, 10), r = noise(n, 11);
+    const auto l = noise(n, 0.5f, 10), r = noise(n, 0.5f, 11);
     std::vector<float> aol(n, 7.0f), aor(n, 7.0f), bol(n), bor(n);
     a.run(l.data(), r.data(), aol.data(), aor.data(), 0);
     a.run(l.data(), r.data(), aol.data(), aor.data(), -4);
@@ -494,7 +479,7 @@ TEST(Flange, BlockSizeDoesNotChangeTheOutput)
 {
     // Controls are read once per call and held, so any split of the same input gives the same bits.
     const std::size_t n = 6000;
-    const auto l = noise(n, 12), r = noise(n, 13);
+    const auto l = noise(n, 0.5f, 12), r = noise(n, 0.5f, 13);
     std::vector<float> refL(n), refR(n);
     {
         Flange f(48000);
@@ -537,7 +522,7 @@ TEST(Flange, RatesOutsideTheRangeAreClampedButReportedAsGiven)
     // A new rate between blocks keeps the tail and the zones.
     Flange f(48000);
     f.moduleSettings();
-    const auto in = noise(9600, 14);
+    const auto in = noise(9600, 0.5f, 14);
     std::vector<float> outL(9600), outR(9600);
     f.run(in.data(), in.data(), outL.data(), outR.data(), 9600);
     f.dsp->instanceConstants(96000);

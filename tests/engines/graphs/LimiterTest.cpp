@@ -1,3 +1,4 @@
+#include "TestSignals.h"
 #include "graphs/limiterDSP.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace
 {
+using orvani::testing::noise;
+
 constexpr double kPi = 3.14159265358979323846;
 
 // Runs one limiter over the signal in blocks of the given size, in place.
@@ -22,16 +25,6 @@ std::vector<float> limit(limiterDSP& graph, std::vector<float> signal, int block
         graph.compute(n, &channel, &channel);
     }
     return signal;
-}
-
-std::vector<float> noise(std::size_t length, float amplitude, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-amplitude, amplitude);
-    std::vector<float> v(length);
-    for (auto& x : v)
-        x = dist(rng);
-    return v;
 }
 
 struct RateCase

@@ -3,6 +3,7 @@
 // A stereo effect graph on the heap with its control map, run over whole signals in blocks, and a
 // few measurements for impulse responses.
 
+#include "TestSignals.h"
 #include "graph/ControlMap.h"
 
 #include <algorithm>
@@ -53,16 +54,6 @@ template <typename Graph> struct StereoGraph
     // Runs silence for the given number of samples (settles smoothers, ramps and envelopes).
     void settle(std::size_t samples) { run(Stereo(samples)); }
 };
-
-inline std::vector<float> noise(std::size_t n, float amplitude, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-amplitude, amplitude);
-    std::vector<float> v(n);
-    for (auto& x : v)
-        x = dist(rng);
-    return v;
-}
 
 inline std::vector<float> sine(std::size_t n, double frequency, double rate, float amplitude = 0.5f)
 {

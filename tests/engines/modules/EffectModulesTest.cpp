@@ -6,12 +6,18 @@
 #include "modules/ShifterModule.h"
 #include "modules/SingularityModule.h"
 
+#include "engines/ModuleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
+using orvani::testing::equal;
+using orvani::testing::noiseBlock;
+using orvani::testing::run;
+
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
@@ -43,37 +49,11 @@ template <> struct Traits<ShifterModule<float>>
     static constexpr bool resetKeepsTail = false;
 };
 
-juce::AudioBuffer<float> noiseBlock(juce::Random& random, int frames = kBlock, float amplitude = 0.5f)
-{
-    juce::AudioBuffer<float> b(2, frames);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < frames; ++i)
-            b.setSample(ch, i, (random.nextFloat() * 2.0f - 1.0f) * amplitude);
-    return b;
-}
-
 juce::AudioBuffer<float> silentBlock(int frames = kBlock)
 {
     juce::AudioBuffer<float> b(2, frames);
     b.clear();
     return b;
-}
-
-void run(juce::dsp::ProcessorBase& module, juce::AudioBuffer<float>& buffer, bool bypassed)
-{
-    juce::dsp::AudioBlock<float> block(buffer);
-    juce::dsp::ProcessContextReplacing<float> context(block);
-    context.isBypassed = bypassed;
-    module.process(context);
-}
-
-bool equal(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample(ch, i) != b.getSample(ch, i))
-                return false;
-    return true;
 }
 
 double energy(const juce::AudioBuffer<float>& b)
@@ -121,12 +101,12 @@ TYPED_TEST(EffectModules, BypassedFromTheStartNeverRunsItsGraph)
     juce::Random random(11);
     for (int k = 0; k < 10; ++k)
     {
-        auto in = noiseBlock(random);
+        auto in = noiseBlock(random, kBlock);
         auto out = in;
         run(*module, out, true);
         ASSERT_TRUE(equal(out, in));
     }
-    auto a = noiseBlock(random);
+    auto a = noiseBlock(random, kBlock);
     auto b = a;
     run(*module, a, false);
     run(*fresh, b, false);
@@ -140,7 +120,7 @@ TYPED_TEST(EffectModules, FirstSelectedBlockIsTheGraphOutputTimesTheAttack)
     auto module = this->prepared();
     auto reference = this->prepared();
     juce::Random random(5);
-    auto in = noiseBlock(random);
+    auto in = noiseBlock(random, kBlock);
     juce::AudioBuffer<float> graphOut(2, kBlock);
     {
         auto copy = in;
@@ -173,12 +153,12 @@ TYPED_TEST(EffectModules, DeselectedModuleFadesOutThenPassesBlocks)
     juce::Random random(9);
     for (int k = 0; k < 30; ++k) // 0.32 s: past the 0.2 s rise
     {
-        auto b = noiseBlock(random);
+        auto b = noiseBlock(random, kBlock);
         run(*module, b, false);
     }
     for (int k = 0; k < 19; ++k) // 0.2 s falls within the 19th block
     {
-        auto b = noiseBlock(random);
+        auto b = noiseBlock(random, kBlock);
         run(*module, b, true);
         if (k == 18)
         {
@@ -188,7 +168,7 @@ TYPED_TEST(EffectModules, DeselectedModuleFadesOutThenPassesBlocks)
     EXPECT_FALSE(module->isFadeActive());
     for (int k = 0; k < 3; ++k)
     {
-        auto in = noiseBlock(random);
+        auto in = noiseBlock(random, kBlock);
         auto out = in;
         run(*module, out, true);
         ASSERT_TRUE(equal(out, in));
@@ -204,7 +184,7 @@ TYPED_TEST(EffectModules, LaterPrepareKeepsZonesStateAndMemories)
     juce::Random random(21);
     for (int k = 0; k < 8; ++k)
     {
-        auto a = noiseBlock(random);
+        auto a = noiseBlock(random, kBlock);
         auto b = a;
         run(*twice, a, false);
         run(*once, b, false);
@@ -212,7 +192,7 @@ TYPED_TEST(EffectModules, LaterPrepareKeepsZonesStateAndMemories)
     twice->prepare(this->spec());
     for (int k = 0; k < 4; ++k)
     {
-        auto a = noiseBlock(random);
+        auto a = noiseBlock(random, kBlock);
         auto b = a;
         run(*twice, a, false);
         run(*once, b, false);
@@ -239,7 +219,7 @@ TYPED_TEST(EffectModules, ResetSilencesTheStateExceptTheCanyonTail)
     juce::Random random(4);
     for (int k = 0; k < 40; ++k)
     {
-        auto b = noiseBlock(random);
+        auto b = noiseBlock(random, kBlock);
         run(*module, b, false);
     }
     module->reset();

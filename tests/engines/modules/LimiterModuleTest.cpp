@@ -1,17 +1,10 @@
 #include "modules/LimiterModule.h"
 
+#include "engines/ModuleTestSupport.h"
+
 #include <gtest/gtest.h>
 
-namespace
-{
-void run(LimiterModule<float>& limiter, juce::AudioBuffer<float>& buffer, bool bypassed)
-{
-    juce::dsp::AudioBlock<float> block(buffer);
-    juce::dsp::ProcessContextReplacing<float> context(block);
-    context.isBypassed = bypassed;
-    limiter.process(context);
-}
-} // namespace
+using orvani::testing::run;
 
 // Two independent channels, in place, whatever the bypass flag: each comes out as its own
 // limiter graph gives it, delayed by the look-ahead.

@@ -1,5 +1,7 @@
 #include "rack/RackChain.h"
 
+#include "engines/ModuleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,34 +9,12 @@
 
 namespace
 {
+using orvani::testing::equal;
+using orvani::testing::noiseBlock;
+using orvani::testing::run;
+
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 480;
-
-juce::AudioBuffer<float> noise(juce::Random& random, int frames = kBlock)
-{
-    juce::AudioBuffer<float> b(2, frames);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < frames; ++i)
-            b.setSample(ch, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
-    return b;
-}
-
-bool equal(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample(ch, i) != b.getSample(ch, i))
-                return false;
-    return true;
-}
-
-void run(juce::dsp::ProcessorBase& module, juce::AudioBuffer<float>& buffer, bool bypassed)
-{
-    juce::dsp::AudioBlock<float> block(buffer);
-    juce::dsp::ProcessContextReplacing<float> context(block);
-    context.isBypassed = bypassed;
-    module.process(context);
-}
 
 // Every zone of a registry, to show that a setter changed exactly one or none.
 std::vector<float> zones(ControlMap& map)
@@ -116,7 +96,7 @@ TEST(EffectRack, SelectedCardThenLimiterIsTheWholeChain)
         juce::Random random(card + 1);
         for (int k = 0; k < 30; ++k)
         {
-            auto a = noise(random);
+            auto a = noiseBlock(random, kBlock);
             auto b = a;
             orvani::processRack(*rack, juce::dsp::AudioBlock<float>(a));
             if (modules[card] != nullptr)
@@ -136,17 +116,17 @@ TEST(EffectRack, CardChangeFadesTheOldCardOut)
     juce::Random random(3);
     for (int k = 0; k < 25; ++k)
     {
-        auto b = noise(random);
+        auto b = noiseBlock(random, kBlock);
         orvani::processRack(*rack, juce::dsp::AudioBlock<float>(b));
     }
     rack->activeEffect = 3;
-    auto b = noise(random);
+    auto b = noiseBlock(random, kBlock);
     orvani::processRack(*rack, juce::dsp::AudioBlock<float>(b));
     EXPECT_TRUE(rack->singularity.isFadeActive());
     EXPECT_TRUE(rack->deathFlange.isFadeActive());
     for (int k = 0; k < 20; ++k) // 0.2 s
     {
-        auto c = noise(random);
+        auto c = noiseBlock(random, kBlock);
         orvani::processRack(*rack, juce::dsp::AudioBlock<float>(c));
     }
     EXPECT_FALSE(rack->singularity.isFadeActive());
@@ -170,7 +150,7 @@ TEST(EffectRack, OversizedBlockGoesThroughInChunks)
         juce::Random random(card);
         for (int frames : {2000, 129, 128, 7})
         {
-            auto a = noise(random, frames);
+            auto a = noiseBlock(random, frames);
             auto b = a;
             orvani::processRack(*small, juce::dsp::AudioBlock<float>(a));
             orvani::processRack(*large, juce::dsp::AudioBlock<float>(b));
