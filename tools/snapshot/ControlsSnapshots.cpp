@@ -1,0 +1,6 @@
+#include "Snapshot.h"
+
+namespace orvani::snapshot
+{
+void controls(Context&) {}
+} // namespace orvani::snapshot

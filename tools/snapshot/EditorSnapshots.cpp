@@ -1,0 +1,6 @@
+#include "Snapshot.h"
+
+namespace orvani::snapshot
+{
+void editor(Context&) {}
+} // namespace orvani::snapshot

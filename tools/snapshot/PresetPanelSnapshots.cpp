@@ -1,0 +1,6 @@
+#include "Snapshot.h"
+
+namespace orvani::snapshot
+{
+void presetPanel(Context&) {}
+} // namespace orvani::snapshot

@@ -1,0 +1,6 @@
+#include "Snapshot.h"
+
+namespace orvani::snapshot
+{
+void visualisers(Context&) {}
+} // namespace orvani::snapshot
