@@ -1,10 +1,10 @@
 #pragma once
 
 // What the five effect modules share: one effect graph with its zone registry, run over the
-// block's first two channels through scratch buffers and faded in and out by a 0.2 s envelope
-// that follows the context's bypass flag. While the envelope is idle the block is left untouched
-// and the graph is not run, so all five modules can sit in series with only the selected one
-// (and, during a change, the one fading out) altering the sound.
+// block's first two channels through scratch buffers and cross-faded with the block's own input
+// by a 0.2 s envelope that follows the context's bypass flag. While the envelope is idle the block
+// is left untouched and the graph is not run, so all five modules can sit in series with only the
+// selected one (and, during a change, the one fading out) altering the sound.
 
 #include "graph/ControlMap.h"
 #include "graph/dspFaust.h"
@@ -157,11 +157,21 @@ public:
             graph->compute(static_cast<int>(n), in, out);
             float* left = output.getChannelPointer(0) + start;
             float* right = output.getChannelPointer(1) + start;
+            // The fade moves between the module's input and the graph's output, so the signal
+            // never drops out: at e = 0 the block is its input, at e = 1 exactly the graph output.
             for (std::size_t j = 0; j < n; ++j)
             {
                 const float e = fadeEnvelope.getNextSample();
-                left[j] = e * out[0][j];
-                right[j] = e * out[1][j];
+                if (e < 1.0f)
+                {
+                    left[j] = e * out[0][j] + (1.0f - e) * in[0][j];
+                    right[j] = e * out[1][j] + (1.0f - e) * in[1][j];
+                }
+                else
+                {
+                    left[j] = out[0][j];
+                    right[j] = out[1][j];
+                }
             }
         }
     }

@@ -105,9 +105,11 @@ struct Block
     float right(int i) const { return buffer.getSample(1, i); }
 };
 
-// The fade gain of each frame of a run of blocks, read off the constant left input.
+// The fade gain of each frame of a run of blocks. The probe is set to give silence, so the
+// module's output is the input's share 1 - e of the constant left input.
 std::vector<float> fadeGains(ProbeModule& module, bool bypassed, int frames, int blockSize = 480)
 {
+    module.setParameter("Gain", 0.0f);
     std::vector<float> gains;
     for (int done = 0; done < frames; done += blockSize)
     {
@@ -116,7 +118,7 @@ std::vector<float> fadeGains(ProbeModule& module, bool bypassed, int frames, int
         for (int i = 0; i < b.buffer.getNumSamples(); ++i)
         {
             EXPECT_EQ(b.right(i), 0.5f * b.left(i)) << "both channels take the same gain";
-            gains.push_back(b.left(i));
+            gains.push_back(1.0f - b.left(i));
         }
     }
     return gains;
@@ -154,7 +156,7 @@ TEST(EffectModule, FadesInLinearlyOverPointTwoSecondsThenHolds)
     module.prepare(specFor(kRate, 512));
     const auto gains = fadeGains(module, false, kFadeFrames + 2000, 512);
     const float step = static_cast<float>(1.0 / (0.2 * kRate));
-    EXPECT_FLOAT_EQ(gains[0], step);
+    EXPECT_NEAR(gains[0], step, 1e-7f);
     for (int j = 1; j < kFadeFrames - 1; ++j)
         ASSERT_NEAR(gains[static_cast<std::size_t>(j)] - gains[static_cast<std::size_t>(j - 1)], step, 1e-6f);
     for (std::size_t j = kFadeFrames + 1; j < gains.size(); ++j)
@@ -173,12 +175,10 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
     EXPECT_NEAR(gains[0], 1.0f - step, 1e-6f);
     for (int j = 1; j < kFadeFrames - 1; ++j)
         ASSERT_NEAR(gains[static_cast<std::size_t>(j)], gains[static_cast<std::size_t>(j - 1)] - step, 1e-6f);
-    // The fall ends within a frame of 0.2 s, inside the 19th block; the rest of that block is
-    // silent and the next block passes untouched.
-    for (std::size_t j = kFadeFrames + 1; j < 19 * 512; ++j)
+    // The fall ends within a frame of 0.2 s, inside the 19th block; from there on the output is
+    // the input itself, in the rest of that block and in the untouched blocks after it.
+    for (std::size_t j = kFadeFrames + 1; j < gains.size(); ++j)
         ASSERT_EQ(gains[j], 0.0f) << "frame " << j;
-    for (std::size_t j = 19 * 512; j < gains.size(); ++j)
-        ASSERT_EQ(gains[j], 1.0f) << "frame " << j;
     EXPECT_FALSE(module.isFadeActive());
 
     const int callsAfterFade = module.getGraph().computeCalls;
@@ -188,6 +188,31 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
     EXPECT_EQ(b.left(0), 0.3f);
     EXPECT_EQ(b.right(479), 0.2f);
     EXPECT_EQ(module.getGraph().computeCalls, callsAfterFade);
+}
+
+// During a fade the block is the graph's output and the module's input mixed by the fade gain,
+// so a change of card never drops the signal; once the fade is up the graph's output is exact.
+TEST(EffectModule, FadeMixesTheGraphOutputWithTheInput)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    module.setParameter("Gain", 3.0f);
+    const float step = static_cast<float>(1.0 / (0.2 * kRate));
+    for (int k = 0; k < 21; ++k)
+    {
+        Block b(480, 0.25f, -0.5f);
+        b.run(module, false);
+        for (int i = 0; i < 480; ++i)
+        {
+            const float e = std::min(1.0f, static_cast<float>(k * 480 + i + 1) * step);
+            ASSERT_NEAR(b.left(i), e * 0.75f + (1.0f - e) * 0.25f, 1e-4f) << k << ", " << i;
+            ASSERT_NEAR(b.right(i), e * -1.5f + (1.0f - e) * -0.5f, 1e-4f) << k << ", " << i;
+        }
+    }
+    Block held(480, 0.25f, -0.5f);
+    held.run(module, false);
+    EXPECT_EQ(held.left(100), 0.75f);
+    EXPECT_EQ(held.right(479), -1.5f);
 }
 
 // Rise for 30 ms, fall for 30 ms, rise again: each change starts from the level reached.
