@@ -130,7 +130,11 @@ public:
             if (bypassed)
                 fadeEnvelope.noteOff(); // the fall starts from the level reached
             else
-                fadeEnvelope.noteOn(); // so does the rise
+            {
+                // A card put back in starts from silence, not from the tail frozen when it left.
+                clearBeforeRun = clearBeforeRun || !fadeEnvelope.isActive();
+                fadeEnvelope.noteOn(); // a rise during the fall starts from the level reached
+            }
             wasBypassed = bypassed;
         }
         if (!fadeEnvelope.isActive())
@@ -142,6 +146,11 @@ public:
             return; // the graph is stereo; such a block is left as it is
         if (stream.inputScratch.getNumSamples() == 0)
             return; // never prepared: there is no scratch and the graph is not initialised
+        if (clearBeforeRun)
+        {
+            graph->instanceClear();
+            clearBeforeRun = false;
+        }
 
         // A block longer than the prepared maximum is run in chunks of the scratch size, with
         // the same result as one pass over a scratch large enough.
@@ -196,6 +205,7 @@ protected:
 
 private:
     GraphType* graph = nullptr; // owned by graphs
+    bool clearBeforeRun = false;
     std::vector<std::pair<float*, float>> fixedZones;
     ControlCache cache;
 };

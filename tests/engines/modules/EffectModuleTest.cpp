@@ -225,6 +225,7 @@ TEST(EffectModule, RiseFallRiseContinuesFromTheLevelReached)
     const auto fall = fadeGains(module, true, 1440);
     const auto again = fadeGains(module, false, 1440);
 
+    EXPECT_EQ(module.getGraph().clears, 2) << "the init and the start from idle; a rise during the fall keeps the state";
     const float top = rise.back();
     EXPECT_NEAR(top, 1440 * step, 1e-4f);
     const float fallStep = top / static_cast<float>(0.2 * kRate);
@@ -240,6 +241,33 @@ TEST(EffectModule, RiseFallRiseContinuesFromTheLevelReached)
     }
 }
 
+// A module selected again after its fade-out has ended starts its graph from silence: the state
+// frozen when it went idle is cleared before the graph runs again, on the audio thread.
+TEST(EffectModule, StartFromIdleClearsTheGraphFirst)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    auto& graph = module.getGraph();
+    module.setParameter("Echo", 1.0f);
+    Block(480, 0.5f, 0.25f).run(module, false);
+    for (int k = 0; k < 21; ++k)
+        Block(480, 0.5f, 0.25f).run(module, true);
+    ASSERT_FALSE(module.isFadeActive());
+    EXPECT_EQ(graph.previous[0], 0.5f) << "frozen while idle";
+    const int clears = graph.clears;
+
+    // The first sample back carries no echo of the 0.5 held from before.
+    Block back(480, 0.0f, 0.0f);
+    back.run(module, false);
+    EXPECT_EQ(graph.clears, clears + 1);
+    EXPECT_EQ(back.left(0), 0.0f);
+    EXPECT_EQ(back.right(0), 0.0f);
+
+    // Staying selected clears nothing more.
+    Block(480).run(module, false);
+    EXPECT_EQ(graph.clears, clears + 1);
+}
+
 TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 {
     ProbeWithFixedEcho module;
@@ -252,9 +280,10 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 
     Block first(256, 0.1f, 0.2f);
     first.run(module, false);
+    const int clears = graph.clears;
     module.prepare(specFor(96000.0, 128));
     EXPECT_EQ(graph.inits, 1);
-    EXPECT_EQ(graph.clears, 1);
+    EXPECT_EQ(graph.clears, clears);
     EXPECT_EQ(graph.rate, 96000);
     EXPECT_EQ(graph.gain, 3.0f);
     EXPECT_EQ(graph.echo, 0.5f) << "fixed control set again";
@@ -269,8 +298,9 @@ TEST(EffectModule, ResetSilencesTheGraphButKeepsZonesAndTheFade)
     module.prepare(specFor(kRate, 480));
     module.setParameter("Echo", 1.0f);
     fadeGains(module, false, 960);
+    const int clears = module.getGraph().clears;
     module.reset();
-    EXPECT_EQ(module.getGraph().clears, 2);
+    EXPECT_EQ(module.getGraph().clears, clears + 1);
     EXPECT_EQ(module.getGraph().previous[0], 0.0f);
     EXPECT_EQ(module.getGraph().echo, 1.0f);
     EXPECT_TRUE(module.isFadeActive());
