@@ -338,15 +338,18 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     updateDspParameters();
 
     // The modules work on two channels and at most the prepared block length.
-    if (!prepared || buffer.getNumChannels() < 2)
-        return;
+    if (prepared && buffer.getNumChannels() >= 2)
+    {
+        const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
+                                                 static_cast<size_t>(buffer.getNumSamples()));
+        const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
+        for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
+            orvani::processRack(
+                effectRack, whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    }
 
-    const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
-                                             static_cast<size_t>(buffer.getNumSamples()));
-    const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
-    for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
-        orvani::processRack(effectRack,
-                            whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    // Back from the host's bypass: from the delayed dry signal to the processed one.
+    finishBlock(buffer);
 }
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
