@@ -53,6 +53,11 @@ SwitchParameter::SwitchParameter(const juce::ParameterID& parameterID, const juc
 {
 }
 
+bool SwitchParameter::isOn(float normalisedValue) const noexcept
+{
+    return convertFrom0to1(normalisedValue) != 0.0f;
+}
+
 // The per-card switch default is applied by the processor's reset, never reported here.
 float SwitchParameter::getDefaultValue() const
 {
@@ -83,7 +88,7 @@ bool SwitchParameter::isBoolean() const
 
 juce::String SwitchParameter::getText(float normalisedValue, int) const
 {
-    return normalisedValue != 0.0f ? "ON" : "OFF";
+    return isOn(normalisedValue) ? "ON" : "OFF";
 }
 
 bool SwitchParameter::isOrientationInverted() const
@@ -98,9 +103,10 @@ bool SwitchParameter::isMetaParameter() const
 {
     return true;
 }
+// In the order of the values they stand for: 0 is off, 1 is on.
 juce::StringArray SwitchParameter::getAllValueStrings() const
 {
-    return {"ON", "OFF"};
+    return {"OFF", "ON"};
 }
 
 //==============================================================================

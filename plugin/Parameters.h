@@ -20,6 +20,10 @@ public:
     const juce::StringArray names;
     const juce::Array<bool> defaults;
 
+    /** Whether a normalised value means on: the same reading that gives the stored value (the
+        nearest of 0 and 1), which is what the sound follows. */
+    bool isOn(float normalisedValue) const noexcept;
+
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;
     juce::String getLabel() const override;

@@ -173,9 +173,11 @@ void PluginProcessor::parameterValueChanged(int parameterIndex, float newValue)
 {
     if (parameterIndex != switchPosition)
         return;
+    auto* sw = dynamic_cast<SwitchParameter*>(getParameters()[switchPosition]);
     if (auto* wheel = dynamic_cast<WheelParameter*>(getParameters()[wheelPosition]))
     {
-        wheel->syncOn.store(newValue != 0.0f, std::memory_order_relaxed);
+        // On as the stored value and the sound take it, not any value above 0.
+        wheel->syncOn.store(sw != nullptr ? sw->isOn(newValue) : newValue != 0.0f, std::memory_order_relaxed);
         announceParameterInfoChanged();
     }
 }

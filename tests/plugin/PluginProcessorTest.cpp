@@ -216,6 +216,34 @@ TEST_F(Processor, SwitchDrivesTheWheelsTempoSync)
     p->removeListener(&host);
 }
 
+// A host's automation curve may leave SWITCH anywhere between 0 and 1: the text, the wheel's
+// synced mode and the sound all take on the same way, as the stored value does.
+TEST_F(Processor, FractionalSwitchValuesMeanOnAlikeEverywhere)
+{
+    prepare(*p, 48000.0, 512);
+    TestPlayHead head;
+    p->setPlayHead(&head);
+    auto* wheel = dynamic_cast<WheelParameter*>(&param(*p, wheelPosition));
+    ASSERT_NE(wheel, nullptr);
+    param(*p, wheelPosition).setValueNotifyingHost(5.0f / 13.0f); // "1/4 Dot." when synced
+    const auto ownRate = p->parameterRanges[wheelRow][1].convertFrom0to1(param(*p, wheelPosition).getValue());
+    for (const auto& [value, on] : {std::pair<float, bool>{0.3f, false}, {0.7f, true}})
+    {
+        SCOPED_TRACE(value);
+        auto& sw = param(*p, switchPosition);
+        sw.setValueNotifyingHost(value);
+        const bool stored = p->apvts->getRawParameterValue("SWITCH")->load() != 0.0f;
+        EXPECT_EQ(stored, on);
+        EXPECT_EQ(sw.getText(sw.getValue(), 8), on ? "ON" : "OFF");
+        EXPECT_EQ(wheel->syncOn.load(), on);
+        EXPECT_EQ(wheel->getText(param(*p, wheelPosition).getValue(), 16) == "1/4 Dot.", on);
+        p->updateDspParameters();
+        const float speed = zone(p->effectRack.notches.controls(), "/OrvaniNotches/Controls/Speed");
+        EXPECT_FLOAT_EQ(speed, on ? 1.0f / 0.75f : ownRate); // 1.5 beats at 120 bpm
+    }
+    p->setPlayHead(nullptr);
+}
+
 juce::MemoryBlock chunkWithRoot(const juce::String& tag, int card)
 {
     juce::XmlElement xml(tag);
