@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "ParameterTables.h"
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +44,12 @@ juce::StringArray divisionNames()
 {
     return {"Double", "Whole",    "1/2 Dot.",  "1/2 Trip.", "1/2",       "1/4 Dot.",   "1/4 Trip.",
             "1/4",    "1/8 Dot.", "1/8 Trip.", "1/8",       "1/16 Dot.", "1/16 Trip.", "1/16"};
+}
+
+int divisionIndex(float normalisedValue) noexcept
+{
+    const auto v = juce::jlimit(0.0f, 1.0f, normalisedValue);
+    return juce::jmin(numDivisions - 1, static_cast<int>(13.0f * v + 1e-4f));
 }
 } // namespace orvani
 
@@ -157,7 +165,7 @@ bool WheelParameter::isBoolean() const
 juce::String WheelParameter::getText(float normalisedValue, int) const
 {
     if (isSynced())
-        return divisions[static_cast<int>(syncRange.convertFrom0to1(normalisedValue))];
+        return divisions[orvani::divisionIndex(normalisedValue)];
     return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
 }
 

@@ -107,4 +107,9 @@ juce::String numberText(const juce::NormalisableRange<float>& range, float norma
 
 /** The fourteen tempo division names, longest first. */
 juce::StringArray divisionNames();
+
+/** The division a wheel value stands for, 0 to 13: the whole part of 13 v, v limited to 0 to 1.
+    A host's value for step k is k / 13 snapped to the parameter's 1e-7 grid, which can lie just
+    under k / 13; the small allowance lands it on k. */
+int divisionIndex(float normalisedValue) noexcept;
 } // namespace orvani

@@ -244,6 +244,34 @@ TEST_F(Processor, FractionalSwitchValuesMeanOnAlikeEverywhere)
     p->setPlayHead(nullptr);
 }
 
+// Every step of the synced wheel, set as a host sets it (k / 13, snapped by the parameter to its
+// 1e-7 grid), shows and plays its own division.
+TEST_F(Processor, EverySyncedWheelStepShowsAndPlaysItsDivision)
+{
+    prepare(*p, 48000.0, 512);
+    TestPlayHead head;
+    p->setPlayHead(&head);
+    param(*p, switchPosition).setValueNotifyingHost(1.0f);
+    const auto names = divisionNames();
+    for (int card : {1, 3})
+    {
+        p->setDspSelection(card);
+        auto& wheel = param(*p, wheelPosition);
+        for (int k = 0; k < numDivisions; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "card " << card << " step " << k);
+            wheel.setValueNotifyingHost(static_cast<float>(k) / 13.0f);
+            EXPECT_EQ(wheel.getText(wheel.getValue(), 16), names[k]);
+            p->updateDspParameters();
+            const float rate = card == 1
+                                   ? zone(p->effectRack.notches.controls(), "/OrvaniNotches/Controls/Speed")
+                                   : zone(p->effectRack.deathFlange.controls(), "GangRate");
+            EXPECT_NEAR(rate, 2.0f / p->divisionBeats[static_cast<size_t>(k)], 1e-4f); // 120 bpm
+        }
+    }
+    p->setPlayHead(nullptr);
+}
+
 juce::MemoryBlock chunkWithRoot(const juce::String& tag, int card)
 {
     juce::XmlElement xml(tag);
