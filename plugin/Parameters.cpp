@@ -17,13 +17,13 @@ const juce::NormalisableRange<float> hostRange{0.0f, 1.0f, 1e-7f, 1.0f};
 
 namespace orvani
 {
-juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue)
+juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue, float scale)
 {
-    const auto x = range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, normalisedValue));
+    const auto x = range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, normalisedValue)) * scale;
 
     // Decimals follow the interval; the float interval is slightly off its decimal value (0.01f
     // is below 0.01), which the ceiling turns into 101 and so still two decimals.
-    auto q = 1.0 / static_cast<double>(range.interval);
+    auto q = 1.0 / (static_cast<double>(range.interval) * static_cast<double>(scale));
     bool wholeNumber = false;
     int decimals = 1;
     if (std::isfinite(q))
@@ -191,9 +191,10 @@ juce::StringArray WheelParameter::getAllValueStrings() const
 KnobParameter::KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
                              const juce::Array<juce::NormalisableRange<float>>& knobRanges,
                              const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
-                             int effectIndex)
+                             int effectIndex, const juce::Array<float>& knobTextScales)
     : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, knobDefaults[effectIndex]),
-      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults)
+      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults),
+      textScales(knobTextScales)
 {
 }
 
@@ -227,7 +228,9 @@ bool KnobParameter::isBoolean() const
 
 juce::String KnobParameter::getText(float normalisedValue, int) const
 {
-    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
+    const auto e = effect.load(std::memory_order_relaxed);
+    const auto scale = textScales[e];
+    return orvani::numberText(ranges[e], normalisedValue, scale > 0.0f ? scale : 1.0f);
 }
 
 bool KnobParameter::isOrientationInverted() const

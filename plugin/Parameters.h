@@ -77,14 +77,16 @@ class KnobParameter : public juce::AudioParameterFloat
 public:
     KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
                   const juce::Array<juce::NormalisableRange<float>>& knobRanges,
-                  const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
-                  int effectIndex);
+                  const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits, int effectIndex,
+                  const juce::Array<float>& knobTextScales = {});
 
     std::atomic<int> effect;
     const juce::StringArray names;
     const juce::StringArray units;
     const juce::Array<juce::NormalisableRange<float>> ranges;
     const juce::Array<float> defaults;
+    /** Per card, what one unit of the value is in the unit shown; a missing entry means 1. */
+    const juce::Array<float> textScales;
 
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;
@@ -101,9 +103,10 @@ public:
 
 namespace orvani
 {
-/** The card's real-world value of a normalised one, as text with the decimals its interval
-    allows (whole numbers for an interval of 1). */
-juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue);
+/** The card's real-world value of a normalised one, times `scale` (the shown unit per unit of
+    the value), as text with the decimals its scaled interval allows (whole numbers for 1). */
+juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue,
+                        float scale = 1.0f);
 
 /** The fourteen tempo division names, longest first. */
 juce::StringArray divisionNames();

@@ -272,6 +272,25 @@ TEST_F(Processor, EverySyncedWheelStepShowsAndPlaysItsDivision)
     p->setPlayHead(nullptr);
 }
 
+// Micro Pitch Shift's SHIFT moves the pitch by 2 cents per unit of its value, and says so.
+TEST_F(Processor, ShiftTextGivesTheCentsShifted)
+{
+    p->setDspSelection(5);
+    auto& shift = param(*p, knob1Position);
+    EXPECT_EQ(shift.getLabel(), "cts");
+    const auto& range = p->parameterRanges[knob1Row][5];
+    for (const auto& [value, text] : {std::pair<float, const char*>{0.0f, "0"}, {9.0f, "18"}, {50.0f, "100"}})
+        EXPECT_EQ(shift.getText(range.convertTo0to1(value), 8), text) << value;
+    // Stored value and the graph's control stay in the card's own units.
+    p->resetParametersToDefaults(5);
+    EXPECT_FLOAT_EQ(range.convertFrom0to1(shift.getValue()), 9.0f);
+    p->updateDspParameters();
+    EXPECT_FLOAT_EQ(zone(p->effectRack.shifter.controls(), "LShift"), 9.0f);
+    // The other cards' first knobs show their values unscaled.
+    p->setDspSelection(1);
+    EXPECT_EQ(shift.getText(p->parameterRanges[knob1Row][1].convertTo0to1(17.0f), 8), "17");
+}
+
 juce::MemoryBlock chunkWithRoot(const juce::String& tag, int card)
 {
     juce::XmlElement xml(tag);
