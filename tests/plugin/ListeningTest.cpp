@@ -340,3 +340,80 @@ TEST(Listening, EveryCardStaysFiniteAndBoundedAtEveryRate)
             }
         }
 }
+
+namespace
+{
+// An eighth-order Butterworth high-pass in double precision, four biquad sections.
+struct HighPass8
+{
+    HighPass8(double corner, double rate)
+    {
+        const double qs[4] = {0.50979558, 0.60134489, 0.89997622, 2.56291545};
+        const double w = 2.0 * juce::MathConstants<double>::pi * corner / rate;
+        for (int k = 0; k < 4; ++k)
+        {
+            const double alpha = std::sin(w) / (2.0 * qs[k]);
+            const double a0 = 1.0 + alpha;
+            auto& s = sections[k];
+            s.b0 = (1.0 + std::cos(w)) / 2.0 / a0;
+            s.b1 = -(1.0 + std::cos(w)) / a0;
+            s.b2 = s.b0;
+            s.a1 = -2.0 * std::cos(w) / a0;
+            s.a2 = (1.0 - alpha) / a0;
+        }
+    }
+    double process(double x)
+    {
+        for (auto& s : sections)
+        {
+            const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+    struct Section
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    } sections[4];
+};
+
+// What a card adds above 2 kHz to a 40 Hz tone, in dB under the whole output.
+double noiseFloorDb(int card)
+{
+    Session s(card, kRate, 40.0);
+    s.runSeconds(3.0);
+    const int from = s.runSeconds(2.0);
+    double worst = -400.0;
+    for (const auto& x : s.out)
+    {
+        HighPass8 filter(2000.0, kRate);
+        double total = 0.0, noise = 0.0;
+        for (int n = from - 4800; n < s.frames(); ++n) // the filter settles first
+        {
+            const double y = filter.process(x[static_cast<size_t>(n)]);
+            if (n >= from)
+            {
+                total += static_cast<double>(x[static_cast<size_t>(n)]) * x[static_cast<size_t>(n)];
+                noise += y * y;
+            }
+        }
+        worst = std::max(worst, 10.0 * std::log10(std::max(noise, 1e-300) / total));
+    }
+    return worst;
+}
+} // namespace
+
+// A low tone through the Canyon comes out without broadband hiss: what lies above 2 kHz stays at
+// least 100 dB under the tone.
+TEST(Listening, CanyonAddsNoHissToALowTone)
+{
+    if (printFigures())
+        for (int card = 0; card < kCards; ++card)
+            std::printf("noise above 2 kHz, %-18s %8.1f dB under the tone\n", kCardNames[card],
+                        -noiseFloorDb(card));
+    EXPECT_LT(noiseFloorDb(4), -100.0);
+}
