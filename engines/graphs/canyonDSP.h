@@ -14,6 +14,7 @@
 #include "blocks/LineLengths.h"
 #include "blocks/Ramp.h"
 #include "blocks/Ring.h"
+#include "blocks/Smoother.h"
 #include "graph/GraphBase.h"
 
 #include <algorithm>
@@ -385,6 +386,8 @@ private:
     float lineOut[kLines] = {};
     orvani::canyon::Filterbank3Lanes filters;
     orvani::blocks::Lp22 outFilter[2];
+    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
+    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
     Cache cache{};
 
     // Memories.
