@@ -90,6 +90,9 @@ BarGeometry verticalBar(int x, int y, int width, int height, double value)
 CRTBarLookAndFeel::CRTBarLookAndFeel(juce::AudioProcessorValueTreeState& s, juce::String id, Style st)
     : state(s), parameterID(std::move(id)), style(st)
 {
+    // The slider frames a bar without a text box in this colour; the screen's bars have their
+    // own glowing outline instead.
+    setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
 }
 
 juce::RangedAudioParameter* CRTBarLookAndFeel::parameter() const
