@@ -3,9 +3,9 @@
 // area, and the status messages travelling through the processor.
 
 #include "HardwareControls.h"
-#include "plugin/editor/EditorTestSupport.h"
 #include "frame/support/MessagePump.h"
 #include "frame/support/SyntheticMouse.h"
+#include "plugin/editor/EditorTestSupport.h"
 
 #include <BinaryData.h>
 
