@@ -1,6 +1,7 @@
 #include "QMPresetManager.h"
 
 #include "QMMessageBox.h"
+#include "QMSafeXml.h"
 #include "QMUserData.h"
 
 #include <cmath>
@@ -31,10 +32,10 @@ void showSaveFailure(const juce::File& file)
                                " - please make sure the specified location is valid.");
 }
 
-// Invalid when the file does not parse as XML.
+// Invalid when the file does not parse as XML or is refused as unsafe to parse.
 juce::ValueTree readPresetTree(const juce::File& file)
 {
-    if (const auto xml = juce::XmlDocument(file).getDocumentElement())
+    if (const auto xml = orvani::readSafeXmlFile(file))
         return juce::ValueTree::fromXml(*xml);
     return {};
 }
@@ -276,7 +277,7 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
 
 void QMPresetManager::syncPresetNameWithFile(juce::File file)
 {
-    const auto xml = juce::XmlDocument(file).getDocumentElement();
+    const auto xml = orvani::readSafeXmlFile(file);
     if (xml == nullptr)
         return;
 

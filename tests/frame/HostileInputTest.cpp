@@ -1,0 +1,160 @@
+// Documents a host, a disk or another program can hand the frame: each one is refused the way an
+// unreadable document is, without hanging, reading past a buffer or running out of stack.
+
+#include "PresetTestSupport.h"
+#include "QMSafeFile.h"
+#include "QMSafeXml.h"
+
+#include <string>
+#include <vector>
+
+#if !JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
+namespace
+{
+std::string nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+struct HostileDocument
+{
+    const char* what;
+    std::string bytes;
+};
+
+// Each of these either hangs JUCE's parser, makes it read past the end of its buffer or overflow
+// the stack, or is not a document at all.
+std::vector<HostileDocument> hostileXml()
+{
+    return {
+        {"processing instruction before text (hangs JUCE)", "<a><?x?>t</a>"},
+        {"processing instruction in a preset", "<Parameters presetName=\"x\"><?pi data?>text</Parameters>"},
+        {"invalid UTF-8 at the end", std::string("<V>") + '\xff'},
+        {"invalid UTF-8 in an attribute", std::string("<V a=\"\xc3\"/>")},
+        {"30000 nested elements", nested(30000)},
+        {"one level too deep", nested(orvani::maximumXmlDepth + 1)},
+        {"not well-formed", "<a><b></a></b>"},
+        {"unterminated", "<Parameters presetName=\"x\">"},
+        {"document type with entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"},
+        {"empty", ""},
+        {"larger than the limit", "<a>" + std::string(orvani::maximumXmlBytes, ' ') + "</a>"}};
+}
+} // namespace
+
+TEST(SafeXml, RefusesWhatJuceCannotParseSafely)
+{
+    for (const auto& [what, bytes] : hostileXml())
+    {
+        EXPECT_FALSE(orvani::isSafeXml(bytes.data(), bytes.size())) << what;
+        EXPECT_EQ(orvani::parseSafeXml(bytes.data(), bytes.size()), nullptr) << what;
+    }
+}
+
+TEST(SafeXml, ReadsValidDocumentsAsJuceDoes)
+{
+    const std::vector<std::string> valid{
+        presettest::factoryText("Default").toStdString(),
+        juce::XmlElement("Parameters").toString().toStdString(),
+        "\xef\xbb\xbf<Parameters presetName=\"B\xc3\xb6se\"/>", // byte-order mark, non-ASCII name
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a><!-- note -->t<![CDATA[<x>]]></a>",
+        nested(orvani::maximumXmlDepth)};
+    for (const auto& bytes : valid)
+    {
+        const auto safe = orvani::parseSafeXml(bytes.data(), bytes.size());
+        ASSERT_NE(safe, nullptr) << bytes.substr(0, 80);
+        auto text = juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
+        if (text.startsWithChar(0xfeff))
+            text = text.substring(1);
+        const auto plain = juce::parseXML(text);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_TRUE(safe->isEquivalentTo(plain.get(), false)) << bytes.substr(0, 80);
+    }
+}
+
+TEST(SafeFile, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    orvani::test::TemporaryFolder temporary;
+    const auto folder = temporary.get();
+    const auto small = folder.getChildFile("small.preset");
+    ASSERT_TRUE(small.replaceWithText("12345"));
+
+    juce::MemoryBlock contents;
+    EXPECT_TRUE(orvani::readRegularFile(small, 5, contents));
+    EXPECT_EQ(contents.toString(), "12345");
+    EXPECT_FALSE(orvani::readRegularFile(small, 4, contents));
+    EXPECT_EQ(contents.getSize(), 0u);
+    EXPECT_FALSE(orvani::readRegularFile(folder, 1000, contents));
+    EXPECT_FALSE(orvani::readRegularFile(folder.getChildFile("missing"), 1000, contents));
+    EXPECT_FALSE(orvani::readRegularFile(juce::File(), 1000, contents));
+    EXPECT_TRUE(orvani::isRegularFile(small));
+    EXPECT_FALSE(orvani::isRegularFile(folder));
+
+#if !JUCE_WINDOWS
+    // Opening a named pipe for reading would wait for a writer forever.
+    const auto pipe = folder.getChildFile("x.preset");
+    ASSERT_EQ(::mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE(orvani::isRegularFile(pipe));
+    EXPECT_FALSE(orvani::readRegularFile(pipe, 1000, contents));
+    EXPECT_EQ(orvani::readSafeXmlFile(pipe), nullptr);
+#endif
+}
+
+namespace
+{
+class HostilePresetFile : public presettest::PresetFixture
+{
+protected:
+    juce::File writeBytes(const juce::String& name, const std::string& bytes) const
+    {
+        const auto file = userFolder.getChildFile(name);
+        EXPECT_TRUE(file.getParentDirectory().createDirectory().wasOk());
+        // JUCE deletes a file that is replaced with nothing.
+        EXPECT_TRUE(bytes.empty() ? file.create().wasOk() : file.replaceWithData(bytes.data(), bytes.size()));
+        return file;
+    }
+};
+} // namespace
+
+TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
+{
+    // In the user folder before the manager exists: its constructor scans them.
+    const auto documents = hostileXml();
+    std::vector<juce::File> files;
+    for (size_t i = 0; i < documents.size(); ++i)
+        files.push_back(
+            writeBytes("Hostile " + juce::String(static_cast<int>(i)) + ".preset", documents[i].bytes));
+
+    auto& m = makeManager(presettest::factoryTexts({"Default"}));
+    EXPECT_EQ(m.userPresetFiles.size(), static_cast<int>(documents.size()));
+    m.loadFactoryPreset(0);
+    processor.set("KNOB2", 0.25f);
+
+    for (size_t i = 0; i < documents.size(); ++i)
+    {
+        const auto& [what, bytes] = documents[i];
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE(files[i].loadFileAsData(onDisk));
+        EXPECT_TRUE(onDisk == juce::MemoryBlock(bytes.data(), bytes.size()))
+            << what << ": rewritten by the scan";
+
+        recorder.boxes.clear();
+        m.loadPreset(files[i]);
+        ASSERT_EQ(recorder.boxes.size(), 1u) << what;
+        EXPECT_EQ(recorder.boxes[0].title, "Unable to load preset") << what;
+        EXPECT_EQ(identity(), "$FACTORY/Default.preset") << what;
+        EXPECT_NEAR(processor.get("KNOB2"), 0.25f, 1e-6f) << what;
+
+        // The modified test reads the current file too.
+        processor.presetPath = files[i].getFullPathName();
+        EXPECT_FALSE(m.isCurrentPresetUnchanged()) << what;
+        processor.presetPath = "$FACTORY/Default.preset";
+    }
+}
