@@ -3,6 +3,7 @@
 
 #include "PresetTestSupport.h"
 #include "QMSafeFile.h"
+#include "QMSafeJson.h"
 #include "QMSafeXml.h"
 
 #include <string>
@@ -156,5 +157,73 @@ TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
         processor.presetPath = files[i].getFullPathName();
         EXPECT_FALSE(m.isCurrentPresetUnchanged()) << what;
         processor.presetPath = "$FACTORY/Default.preset";
+    }
+}
+
+namespace
+{
+std::vector<HostileDocument> hostileJson()
+{
+    const std::string deep(100000, '[');
+    return {{"100000 nested brackets", deep + std::string(100000, ']')},
+            {"unclosed nesting", deep},
+            {"one level too deep",
+             std::string(orvani::maximumJsonDepth + 1, '{') + std::string(orvani::maximumJsonDepth + 1, '}')},
+            {"integer too long (signed overflow in JUCE)", "{\"linux\": 88888888888888888888}"},
+            {"long integer part of a real", "[-12345678901234567890.5]"},
+            {"long exponent", "[1e1234567890123456]"},
+            {"invalid UTF-8", std::string("[\"") + '\xff' + "\"]"},
+            {"overlong UTF-8", std::string("[\"") + "\xc0\xaf" + "\"]"},
+            {"truncated UTF-8 at the end", std::string("[\"x\"]") + '\xe2'},
+            {"larger than the limit", "[\"" + std::string(orvani::maximumJsonBytes, 'x') + "\"]"}};
+}
+} // namespace
+
+TEST(SafeJson, RefusesWhatJuceCannotParseSafely)
+{
+    for (const auto& [what, bytes] : hostileJson())
+    {
+        EXPECT_FALSE(orvani::isSafeJson(bytes.data(), bytes.size())) << what;
+        EXPECT_TRUE(orvani::parseSafeJson(bytes.data(), bytes.size()).isVoid()) << what;
+    }
+    // The update answer has a smaller limit of its own.
+    const std::string answer = "{\"linux\": \"1.0.1\"}";
+    EXPECT_FALSE(orvani::isSafeJson(answer.data(), answer.size(), answer.size() - 1));
+}
+
+TEST(SafeJson, ReadsValidDocumentsAsJuceDoes)
+{
+    const std::vector<std::string> valid{
+        "[\r\n  \"$FACTORY/Default.preset\",\r\n  \"C:\\\\Presets\\\\B\xc3\xb6se [1] {2}.preset\"\r\n]",
+        "{\"win\": \"1.0.1\", \"mac\": 2, \"linux\": 123456789012345, \"x\": [1.5e10, -0.25, null, true]}",
+        "\xef\xbb\xbf[\"with a byte-order mark\"]",
+        "\"\\\"[[[[ brackets and digits 12345678901234567890 inside a string\"",
+        std::string(orvani::maximumJsonDepth, '[') + std::string(orvani::maximumJsonDepth, ']'),
+        "[\"\xf0\x9f\x8e\xb8\"]"};
+    for (const auto& bytes : valid)
+    {
+        ASSERT_TRUE(orvani::isSafeJson(bytes.data(), bytes.size())) << bytes;
+        auto text = juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
+        if (text.startsWithChar(0xfeff))
+            text = text.substring(1);
+        EXPECT_EQ(juce::JSON::toString(orvani::parseSafeJson(bytes.data(), bytes.size())),
+                  juce::JSON::toString(juce::JSON::parse(text)))
+            << bytes;
+    }
+}
+
+TEST_F(HostilePresetFile, FavouritesFileThatIsUnsafeToParseCountsAsDamaged)
+{
+    const auto file = dataFolder.getChildFile("FavouritePresets.qm");
+    auto& m = makeManager(presettest::factoryTexts({"Default"}));
+    for (const auto& [what, bytes] : hostileJson())
+    {
+        ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        m.favourites = {"$FACTORY/Default.preset"};
+        m.loadFavourites();
+        EXPECT_TRUE(m.favourites.isEmpty()) << what;
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE(file.loadFileAsData(onDisk));
+        EXPECT_TRUE(onDisk == juce::MemoryBlock(bytes.data(), bytes.size())) << what << ": file changed";
     }
 }
