@@ -10,6 +10,7 @@
 #include <vector>
 
 #if !JUCE_WINDOWS
+#include <filesystem>
 #include <sys/stat.h>
 #endif
 
@@ -227,3 +228,52 @@ TEST_F(HostilePresetFile, FavouritesFileThatIsUnsafeToParseCountsAsDamaged)
         EXPECT_TRUE(onDisk == juce::MemoryBlock(bytes.data(), bytes.size())) << what << ": file changed";
     }
 }
+
+#if !JUCE_WINDOWS
+TEST_F(HostilePresetFile, ScanVisitsEachRealFolderOnceAndOpensOnlyRegularFiles)
+{
+    namespace fs = std::filesystem;
+    const auto link = [](const juce::File& target, const juce::File& at) {
+        fs::create_directory_symlink(target.getFullPathName().toStdString(),
+                                     at.getFullPathName().toStdString());
+    };
+
+    writeUserPreset("b.preset", "b");
+    writeUserPreset("A/z.preset", "z");
+    const auto shared = dataFolder.getChildFile("Shared");
+    ASSERT_TRUE(shared.createDirectory().wasOk());
+    ASSERT_TRUE(shared.getChildFile("s.preset").replaceWithText(presettest::factoryText("s")));
+    // Two links back to the user folder itself, one from a sub-folder to its parent, two to one
+    // folder outside, and a named pipe with a preset's name: the constructor's scan used to hang
+    // or block on them, or list the same preset dozens of times.
+    link(userFolder, userFolder.getChildFile("Loop 1"));
+    link(userFolder, userFolder.getChildFile("Loop 2"));
+    link(userFolder, userFolder.getChildFile("A/Up"));
+    link(shared, userFolder.getChildFile("Shared 1"));
+    link(shared, userFolder.getChildFile("Shared 2"));
+    ASSERT_EQ(::mkfifo(userFolder.getChildFile("x.preset").getFullPathName().toRawUTF8(), 0600), 0);
+
+    auto& m = makeManager();
+    juce::StringArray listed;
+    for (const auto& file : m.userPresetFiles)
+        listed.add(file.getRelativePathFrom(userFolder));
+    EXPECT_EQ(listed, (juce::StringArray{"A/z.preset", "b.preset", "Shared 1/s.preset"}));
+
+    juce::StringArray entries;
+    for (juce::PopupMenu::MenuItemIterator it(m.userPresetMenu); it.next();)
+        entries.add(it.getItem().text);
+    EXPECT_EQ(entries, (juce::StringArray{"A", "b", "Shared 1"}));
+}
+
+TEST_F(HostilePresetFile, ScanStopsAtADepthLimit)
+{
+    juce::String path;
+    for (int level = 0; level < 40; ++level)
+        path += "d/";
+    writeUserPreset(path + "deep.preset", "deep");
+    writeUserPreset("d/d/shallow.preset", "shallow");
+    auto& m = makeManager();
+    ASSERT_EQ(m.userPresetFiles.size(), 1);
+    EXPECT_EQ(m.userPresetFiles[0].getFileName(), "shallow.preset");
+}
+#endif
