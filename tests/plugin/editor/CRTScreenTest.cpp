@@ -3,6 +3,7 @@
 // the screen's own typeface, the scanline overlay and the tube mask.
 
 #include "CRTComponent.h"
+#include "EditorFonts.h"
 #include "PluginProcessor.h"
 #include "frame/support/MessagePump.h"
 
@@ -143,11 +144,12 @@ TEST_F(Screen, BeforeTheFirstUpdateCaptionsAreEmptyAndHelpTextsAreTheParameterNa
     EXPECT_EQ(crt.getBypassIndicator().getHelpText(), parameter("BYPASS").getName(20));
     for (int card = 1; card <= 5; ++card)
     {
-        if (auto* vis = crt.getVisualiser(card))
-        {
-            EXPECT_FALSE(vis->isVisible()) << card;
-        }
+        ASSERT_NE(crt.getVisualiser(card), nullptr);
+        EXPECT_FALSE(crt.getVisualiser(card)->isVisible()) << card;
+        EXPECT_EQ(crt.getVisualiser(card)->getParentComponent(), &crt);
     }
+    EXPECT_EQ(crt.getVisualiser(0), nullptr);
+    EXPECT_EQ(crt.getVisualiser(6), nullptr);
 }
 
 TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
@@ -167,10 +169,8 @@ TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
             EXPECT_EQ(controls[i]->getHelpText(), expected.help[i]) << card << " help " << i;
         for (int v = 1; v <= 5; ++v)
         {
-            if (auto* vis = crt.getVisualiser(v))
-            {
-                EXPECT_EQ(vis->isVisible(), v == card) << card << " visualiser " << v;
-            }
+            EXPECT_EQ(crt.getVisualiser(v)->isVisible(), v == card) << card << " visualiser " << v;
+            EXPECT_EQ(crt.getVisualiser(v)->getBounds(), crt.getLayout().visualiser);
         }
     }
 
@@ -480,9 +480,9 @@ TEST_F(Screen, TextsUseTheEmbeddedTerminalFace)
 {
     insert(1);
     paintOf(crt);
-    const auto face = orvani::screen::font(10.0f).getTypefacePtr();
+    const auto face = orvani::screenTypeface();
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->getName(), "Glass TTY VT220");
+    EXPECT_EQ(orvani::screen::font(36.0f, 0.075f).getTypefacePtr(), face);
     EXPECT_EQ(crt.getWheelBar().getFeel().lastFont().getTypefacePtr(), face);
     EXPECT_EQ(crt.getKnob2Bar().getFeel().lastFont().getTypefacePtr(), face);
     // The family name alone finds nothing on this system: only the typeface object is the face.
@@ -530,7 +530,7 @@ TEST_F(Screen, TheOverlayIsBuiltOnceAsTheStretchedFadedBlurredPattern)
 TEST_F(Screen, NothingIsPaintedOutsideTheTube)
 {
     const auto& mask = crt.getMask();
-    for (const int card : {0, 1, 5})
+    for (const int card : {0, 1, 2, 3, 4, 5})
     {
         insert(card);
         set("WHEEL", 1.0f);
