@@ -6,6 +6,7 @@
 #include "EditorFonts.h"
 #include "PluginProcessor.h"
 #include "frame/support/MessagePump.h"
+#include "frame/support/SyntheticMouse.h"
 
 #include <BinaryData.h>
 
@@ -179,6 +180,28 @@ TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
     crt.updateControlsForEffect();
     EXPECT_EQ(crt.getCaptions()[2], "<-->");
     EXPECT_EQ(crt.getSwitchIndicator().getHelpText(), "");
+}
+
+struct MessageRecorder : juce::ActionListener
+{
+    void actionListenerCallback(const juce::String& message) override { messages.add(message); }
+    juce::StringArray messages;
+};
+
+TEST_F(Screen, EnteringAControlSendsItsCardsHelpTextThroughTheProcessor)
+{
+    MessageRecorder relayed;
+    processor.addActionListener(&relayed);
+    insert(2);
+    orvani::test::hover(crt.getKnob2Bar());
+    orvani::test::leave(crt.getKnob2Bar());
+    orvani::test::hover(crt.getSwitchIndicator());
+    insert(0);
+    orvani::test::hover(crt.getWheelBar());
+    const bool arrived = orvani::test::pumpMessagesUntil([&] { return relayed.messages.size() == 4; });
+    processor.removeActionListener(&relayed);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(relayed.messages, juce::StringArray({"Spaghettification", "", "Wet Only", ""}));
 }
 
 TEST_F(Screen, DoubleClickReturnsTheBarToTheCurrentCardsDefault)
