@@ -6,6 +6,7 @@
 
 #include "QMProcessor.h"
 #include "frame/support/MessagePump.h"
+#include "support/VirtualDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,34 +33,10 @@ template <typename T> void PrintTo(const Rectangle<T>& r, std::ostream* os)
 
 namespace editortest
 {
-// A bare X server (no window manager, no other client) lacks the window-manager atoms that the
-// framework's windows name without creating them, and the server refuses the window. Creates
-// them on a connection kept open for the whole test programme (the server forgets its atoms when
-// its last client leaves).
+// Windows on a virtual display need the window-manager atoms, made once for the programme.
 inline void prepareDisplay()
 {
-#if JUCE_LINUX
-    static const bool prepared = []
-    {
-        using OpenDisplay = void* (*)(const char*);
-        using InternAtom = unsigned long (*)(void*, const char*, int);
-        auto* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-            return false;
-        const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay"));
-        const auto internAtom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
-        auto* display = openDisplay != nullptr ? openDisplay(nullptr) : nullptr;
-        if (display == nullptr || internAtom == nullptr)
-            return false;
-        for (const auto* name :
-             {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-              "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
-            internAtom(display, name, 0);
-        return true;
-    }();
-    juce::ignoreUnused(prepared);
-#endif
+    static const orvani::test::WindowManagerAtoms atoms;
 }
 
 class EditorTest : public testing::Test

@@ -43,10 +43,12 @@ TEST_F(Bars, HeaderLayoutAtTheBaseSize)
     header.addAndMakeVisible(contributed);
     header.setBounds(0, 0, 1800, 104);
 
+    EXPECT_EQ(header.presetPanel->getBounds(), juce::Rectangle<int>(546, 17, 709, 70));
+    EXPECT_TRUE(header.presetPanel->isVisible());
     EXPECT_EQ(header.logo->getBounds(), juce::Rectangle<int>(34, 19, 305, 74));
     EXPECT_TRUE(header.logo->isVisible());
     EXPECT_FALSE(header.updateButton->isVisible());
-    // The space right of the preset panel (546, 17, 709, 70).
+    // The space right of the preset panel.
     EXPECT_EQ(contributed.getBounds(), juce::Rectangle<int>(1255, 0, 545, 104));
 }
 
