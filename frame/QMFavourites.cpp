@@ -2,6 +2,9 @@
 
 #include "QMPresetManager.h"
 
+#include "QMSafeFile.h"
+#include "QMSafeJson.h"
+
 namespace
 {
 struct FavouritesOrder
@@ -102,7 +105,11 @@ void QMPresetManager::loadFavourites()
         return;
 
     favourites.clear();
-    const auto parsed = juce::JSON::parse(file.loadFileAsString());
+    // Read only when it is a regular file of sane size, parsed only when it is safe to parse.
+    juce::MemoryBlock contents;
+    const auto parsed = orvani::readRegularFile(file, orvani::maximumJsonBytes, contents)
+                            ? orvani::parseSafeJson(contents.getData(), contents.getSize())
+                            : juce::var();
     const auto* entries = parsed.getArray();
     if (entries == nullptr)
         return;

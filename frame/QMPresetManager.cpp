@@ -1,9 +1,12 @@
 #include "QMPresetManager.h"
 
 #include "QMMessageBox.h"
+#include "QMSafeFile.h"
+#include "QMSafeXml.h"
 #include "QMUserData.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -31,10 +34,10 @@ void showSaveFailure(const juce::File& file)
                                " - please make sure the specified location is valid.");
 }
 
-// Invalid when the file does not parse as XML.
+// Invalid when the file does not parse as XML or is refused as unsafe to parse.
 juce::ValueTree readPresetTree(const juce::File& file)
 {
-    if (const auto xml = juce::XmlDocument(file).getDocumentElement())
+    if (const auto xml = orvani::readSafeXmlFile(file))
         return juce::ValueTree::fromXml(*xml);
     return {};
 }
@@ -46,6 +49,17 @@ bool writePresetFile(const juce::ValueTree& state, const juce::File& file)
     if (const auto xml = state.createXml())
         return xml->writeTo(file);
     return false;
+}
+
+// Folders nested deeper below the user folder are not scanned.
+constexpr int maximumScanDepth = 16;
+
+// The folder's path with every link resolved, or "" when it cannot be resolved.
+std::string canonicalPath(const juce::File& folder)
+{
+    std::error_code error;
+    const auto path = std::filesystem::canonical(folder.getFullPathName().toStdString(), error);
+    return error ? std::string() : path.string();
 }
 
 // File order of the scan: full paths compared after conversion to upper case, so the menu reads the
@@ -246,12 +260,21 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
         menu.clear();
     }
 
+    // Links may lead back into the folder or to one folder twice: each real folder is scanned once.
+    std::set<std::string> visited;
+    if (const auto path = canonicalPath(folder); !path.empty())
+        visited.insert(path);
+    return scanFolder(folder, menu, firstId == 0 ? 1 : firstId, visited, 0);
+}
+
+int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id,
+                                std::set<std::string>& visited, int depth)
+{
     auto children = folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
     CaseInsensitivePathOrder order;
     children.sort(order, true);
 
     const auto factoryCount = factoryPresetCount();
-    int id = firstId == 0 ? 1 : firstId;
     for (const auto& child : children)
     {
         if (child.getFileName().isEmpty())
@@ -259,11 +282,15 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
 
         if (child.isDirectory())
         {
+            const auto path = canonicalPath(child);
+            if (depth + 1 > maximumScanDepth || path.empty() || !visited.insert(path).second)
+                continue;
             juce::PopupMenu subMenu;
-            id = scanPresetFolder(child, subMenu, id);
+            id = scanFolder(child, subMenu, id, visited, depth + 1);
             menu.addSubMenu(child.getFileName(), subMenu, true);
         }
-        else if (child.existsAsFile() && child.getFileExtension() == presetFileExtension)
+        // Only regular files: opening a named pipe would block until something writes to it.
+        else if (orvani::isRegularFile(child) && child.getFileExtension() == presetFileExtension)
         {
             syncPresetNameWithFile(child);
             userPresetFiles.add(child);
@@ -276,7 +303,7 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
 
 void QMPresetManager::syncPresetNameWithFile(juce::File file)
 {
-    const auto xml = juce::XmlDocument(file).getDocumentElement();
+    const auto xml = orvani::readSafeXmlFile(file);
     if (xml == nullptr)
         return;
 

@@ -7,6 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <set>
+#include <string>
+
 // A preset identity is "$FACTORY/" + name + ".preset" for a factory preset, the full path of a
 // user preset file, or "" while no preset has been loaded since the state was created.
 class QMPresetManager : public juce::ValueTree::Listener
@@ -74,6 +77,9 @@ private:
     juce::File favouritesFile() const;
     int factoryPresetCount() const noexcept;
     void keepBypass(juce::ValueTree& loaded) const;
+    // One folder of the scan; visited holds the canonical paths of the folders scanned so far.
+    int scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id, std::set<std::string>& visited,
+                   int depth);
     void loadFavouriteEntry(const juce::String& entry);
     void stepFavourite(int direction);
 
