@@ -43,11 +43,17 @@ juce::ValueTree readPresetTree(const juce::File& file)
 }
 
 // The default text format: XML declaration, attributes wrapped after 60 characters, "\r\n" line
-// ends; written through a temporary file in the same folder that then replaces the target.
+// ends; written through a temporary file in the same folder that then replaces the target, so a
+// failed write leaves the old file.
+bool writePresetXml(const juce::XmlElement& xml, const juce::File& file)
+{
+    return orvani::writeFileSafely(file, xml.toString());
+}
+
 bool writePresetFile(const juce::ValueTree& state, const juce::File& file)
 {
     if (const auto xml = state.createXml())
-        return xml->writeTo(file);
+        return writePresetXml(*xml, file);
     return false;
 }
 
@@ -312,7 +318,7 @@ void QMPresetManager::syncPresetNameWithFile(juce::File file)
         return;
 
     xml->setAttribute(presetNameId, name);
-    (void)xml->writeTo(file); // a read-only file keeps its stored name
+    (void)writePresetXml(*xml, file); // a file that cannot be rewritten keeps its stored name
 }
 
 juce::File QMPresetManager::getCurrentPresetFile() const
