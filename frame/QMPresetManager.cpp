@@ -108,6 +108,7 @@ QMPresetManager::~QMPresetManager()
 
 juce::String QMPresetManager::currentIdentity() const
 {
+    const juce::ScopedLock lock(stateLock);
     return presetPath.toString();
 }
 
@@ -128,6 +129,7 @@ bool QMPresetManager::isFactoryIdentity(const juce::String& identity) const
 
 int QMPresetManager::bypassChildIndex() const
 {
+    const juce::ScopedLock lock(stateLock);
     int position = -1;
     const auto count = apvts.processor.getParameters().size();
     for (int i = 0; i < count; ++i)
@@ -151,6 +153,7 @@ void QMPresetManager::keepBypass(juce::ValueTree& loaded) const
 
 void QMPresetManager::loadPreset(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (!file.existsAsFile())
     {
         showLoadFailure(file);
@@ -173,6 +176,7 @@ void QMPresetManager::loadPreset(const juce::File& file)
 
 void QMPresetManager::loadFactoryPreset(int index)
 {
+    const juce::ScopedLock lock(stateLock);
     if (factoryPresets.presetTexts.isEmpty())
         return;
 
@@ -189,6 +193,7 @@ void QMPresetManager::loadFactoryPreset(int index)
 
 void QMPresetManager::savePreset()
 {
+    const juce::ScopedLock lock(stateLock);
     // The identity may come from a host project, so only ever rewrite an existing preset file.
     const auto file = getCurrentPresetFile();
     if (!file.existsAsFile() || !file.getFileExtension().equalsIgnoreCase(presetFileExtension))
@@ -202,6 +207,7 @@ void QMPresetManager::savePreset()
 
 void QMPresetManager::savePresetAs(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (file.exists())
         return;
 
@@ -215,6 +221,7 @@ void QMPresetManager::savePresetAs(const juce::File& file)
 
 bool QMPresetManager::isCurrentPresetUnchanged()
 {
+    const juce::ScopedLock lock(stateLock);
     juce::ValueTree reference;
     if (isCurrentPresetFactory())
     {
@@ -254,6 +261,8 @@ bool QMPresetManager::isCurrentPresetUnchanged()
 
 void QMPresetManager::valueTreeRedirected(juce::ValueTree& tree)
 {
+    // No lock here: the state's own lock is held while this runs, and every replacement of ours
+    // already holds stateLock; taking it here would invert that order.
     presetName.referTo(tree.getPropertyAsValue(presetNameId, nullptr, false));
 }
 
