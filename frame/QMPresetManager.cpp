@@ -57,6 +57,15 @@ bool writePresetFile(const juce::ValueTree& state, const juce::File& file)
     return false;
 }
 
+// True when the file reads as a preset of this plug-in: a "Parameters" document carrying the plug-in
+// name the processor base stores in every state.
+bool readsAsOwnPreset(const juce::File& file)
+{
+    const auto xml = orvani::readSafeXmlFile(file);
+    return xml != nullptr && xml->hasTagName("Parameters") &&
+           xml->getStringAttribute("pluginName") == "QMOrvani";
+}
+
 // Folders nested deeper below the user folder are not scanned.
 constexpr int maximumScanDepth = 16;
 
@@ -199,7 +208,8 @@ void QMPresetManager::savePreset()
     if (!file.existsAsFile() || !file.getFileExtension().equalsIgnoreCase(presetFileExtension))
         return;
 
-    if (!writePresetFile(apvts.copyState(), file))
+    // A file that merely ends in ".preset" may belong to another program: it is left as it is.
+    if (!readsAsOwnPreset(file) || !writePresetFile(apvts.copyState(), file))
         showSaveFailure(file);
 
     scanPresetFolder(userPresetFolder, userPresetMenu, 0);
