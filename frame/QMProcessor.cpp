@@ -262,6 +262,7 @@ void QMProcessor::changeProgramName(int, const juce::String&) {}
 //==============================================================================
 juce::ValueTree QMProcessor::copyStateForHost()
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = apvts->copyState();
     state.setProperty(presetPathId, presetPath.getValue(), nullptr);
     return state;
@@ -282,6 +283,8 @@ void QMProcessor::getStateInformation(juce::MemoryBlock& destData)
 void QMProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto xml = readStateChunk(data, sizeInBytes);
+    // A host may restore on its own thread while the user loads a preset on the message thread.
+    const juce::ScopedLock lock(presetManager->stateLock);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts->state.getType().toString()))
         return;
 

@@ -123,6 +123,8 @@ void PluginProcessor::announceParameterInfoChanged()
 
 void PluginProcessor::setDspSelection(int index)
 {
+    // The card is a property of the state tree, which a host restore may be replacing.
+    const juce::ScopedLock lock(presetManager->stateLock);
     const auto n = juce::jlimit(0, 5, index);
     dspSelection.store(n, std::memory_order_relaxed);
     apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
@@ -194,6 +196,7 @@ void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
 //==============================================================================
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = copyStateForHost();
     state.setProperty(dspSelectionId, dspSelection.load(std::memory_order_relaxed), nullptr);
     writeStateChunk(state, destData);
@@ -201,6 +204,8 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    // Held across both steps, so a preset load cannot slip in between.
+    const juce::ScopedLock lock(presetManager->stateLock);
     QMProcessor::setStateInformation(data, sizeInBytes);
     // Also when the chunk was refused: the current card is applied again.
     setDspSelection(apvts->state.getProperty(dspSelectionId, 0));
