@@ -575,6 +575,40 @@ TEST_F(Screen, NothingIsPaintedOutsideTheTube)
     }
 }
 
+// The screen keeps its own drawing as pictures between paints: after a card change or at another
+// window size they must show what a screen built afresh shows.
+TEST_F(Screen, KeptPicturesFollowTheCardAndTheScale)
+{
+    auto strip = [&](const juce::Image& image, float scale)
+    {
+        const auto area = (crt.getLayout().strip.toFloat() * scale).getSmallestIntegerContainer();
+        return image.getClippedImage(area.getIntersection(image.getBounds()));
+    };
+    auto samePixels = [](const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+
+    insert(1);
+    const auto notches = paintOf(crt, 0.5f);
+    insert(4);
+    const auto canyon = paintOf(crt, 0.5f);
+    const auto canyonSmall = paintOf(crt, 0.4f);
+
+    CRTComponent fresh(processor);
+    fresh.setSize(1470, 1125);
+    fresh.updateControlsForEffect();
+    EXPECT_FALSE(samePixels(strip(notches, 0.5f), strip(canyon, 0.5f)));
+    EXPECT_TRUE(samePixels(strip(canyon, 0.5f), strip(paintOf(fresh, 0.5f), 0.5f)));
+    EXPECT_TRUE(samePixels(strip(canyonSmall, 0.4f), strip(paintOf(fresh, 0.4f), 0.4f)));
+}
+
 TEST_F(Screen, RepaintingTheSameScreenBlursNothingAgain)
 {
     insert(1);
