@@ -113,8 +113,8 @@ void PresetLabel::resized()
 
 juce::PopupMenu PresetLabel::buildMenu()
 {
-    // "Save Preset" depends on the marker of the latest change.
-    refreshHandover.handleUpdateNowIfNeeded();
+    // "Save Preset" depends on the marker, which must include changes not yet notified.
+    refreshText();
 
     auto menu = presetManager.factoryPresets.presetMenu;
 
