@@ -2,19 +2,24 @@
 
 #include <QMFrameData.h>
 
-namespace orvani::fonts
+namespace orvani
 {
-juce::Typeface::Ptr interLight()
+juce::Typeface::Ptr interLightTypeface()
 {
-    static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(
+    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
         QMFrameData::QMFontInterLight_otf, static_cast<size_t>(QMFrameData::QMFontInterLight_otfSize));
-    return typeface;
+    return face;
 }
 
-juce::Typeface::Ptr interMedium()
+juce::Typeface::Ptr interMediumTypeface()
 {
-    static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(
+    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
         QMFrameData::QMFontInterMedium_otf, static_cast<size_t>(QMFrameData::QMFontInterMedium_otfSize));
-    return typeface;
+    return face;
 }
-} // namespace orvani::fonts
+
+juce::Font fontOf(const juce::Typeface::Ptr& typeface, float height, float extraKerning)
+{
+    return juce::Font(typeface).withHeight(height).withExtraKerningFactor(extraKerning);
+}
+} // namespace orvani

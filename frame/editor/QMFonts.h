@@ -1,13 +1,16 @@
 #pragma once
 
-// The frame's embedded typefaces. A typeface made from memory cannot be found by family name on
-// every platform, so fonts are built on these objects: juce::Font(orvani::fonts::interLight()).
+// The frame's typefaces, made once from the embedded font data and kept for the life of the
+// program. On Linux a typeface made from memory is never found by its family name, and a style
+// flag drops it for another face, so every font is built from one of these objects directly.
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace orvani::fonts
+namespace orvani
 {
-// Created from the embedded font data on first use and kept for the life of the process.
-juce::Typeface::Ptr interLight();
-juce::Typeface::Ptr interMedium();
-} // namespace orvani::fonts
+juce::Typeface::Ptr interLightTypeface();
+juce::Typeface::Ptr interMediumTypeface();
+
+/** A font of the given embedded typeface, height and extra kerning factor. */
+juce::Font fontOf(const juce::Typeface::Ptr& typeface, float height, float extraKerning = 0.0f);
+} // namespace orvani

@@ -37,7 +37,7 @@ PresetLabel::PresetLabel(QMPresetManager& manager) : presetManager(manager)
 
     // Both fonts are built on the embedded face itself: a font resolved through the default
     // look-and-feel takes whatever face was the default when it was first drawn.
-    const juce::Font light{orvani::fonts::interLight()};
+    const juce::Font light{orvani::interLightTypeface()};
     regularFont = light.withHeight(40.0f).withExtraKerningFactor(0.15f);
     italicFont = light.withExtraKerningFactor(0.15f);
 

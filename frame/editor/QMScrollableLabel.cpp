@@ -66,9 +66,9 @@ void QMScrollableLabel::setTextSlant(float slant)
 void QMScrollableLabel::paint(juce::Graphics& g)
 {
     const auto textArea = getBorderSize().subtractedFrom(getLocalBounds());
-    const auto font = getFont();
+    const auto labelFont = getFont();
     const auto text = getText();
-    const auto textWidth = static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
+    const auto textWidth = static_cast<int>(std::ceil(labelFont.getStringWidthFloat(text)));
     textOverflows = textWidth > textArea.getWidth();
 
     auto drawArea = textArea;
@@ -79,7 +79,7 @@ void QMScrollableLabel::paint(juce::Graphics& g)
     g.fillRoundedRectangle(getLocalBounds().toFloat(), 4.0f);
 
     g.setColour(findColour(juce::Label::textColourId));
-    g.setFont(font);
+    g.setFont(labelFont);
     if (textSlant != 0.0f)
     {
         const auto middle = static_cast<float>(textArea.getCentreY());

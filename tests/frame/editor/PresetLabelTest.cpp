@@ -74,7 +74,7 @@ TEST_F(PresetLabelTest, TextFollowsTheCurrentPresetAndItsChanges)
 TEST_F(PresetLabelTest, FontsAreTheEmbeddedFaceAtFiveEighthsOfTheHeight)
 {
     makePanel();
-    const auto embedded = orvani::fonts::interLight();
+    const auto embedded = orvani::interLightTypeface();
     ASSERT_NE(embedded, nullptr);
     EXPECT_EQ(embedded->getName(), "Inter");
     EXPECT_EQ(embedded->getStyle(), "Light");
