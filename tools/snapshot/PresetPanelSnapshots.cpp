@@ -80,9 +80,8 @@ void presetPanel(Context& context)
     // The same name scrolled to its end in a label of the panel label's size and look.
     RestingPointerLabel scrolled;
     scrolled.setSize(panel.presetLabel.getWidth(), panel.presetLabel.getHeight());
-    scrolled.setFont(juce::Font(orvani::fonts::interLight())
-                         .withHeight(0.625f * static_cast<float>(scrolled.getHeight()))
-                         .withExtraKerningFactor(0.15f));
+    scrolled.setFont(orvani::fontOf(orvani::interLightTypeface(),
+                                    0.625f * static_cast<float>(scrolled.getHeight()), 0.15f));
     scrolled.setColour(juce::Label::textColourId, juce::Colour(0xffbcbcbc));
     scrolled.setJustificationType(juce::Justification::centredLeft);
     scrolled.setText(panel.presetLabel.getText(), juce::dontSendNotification);
