@@ -65,14 +65,6 @@ public:
 class PanelFixture : public presettest::PresetFixture
 {
 protected:
-    void SetUp() override
-    {
-        PresetFixture::SetUp();
-        // JUCE starts its timer thread from the first posted message; in a few test processes that
-        // start never happens and no timer fires. This starts it when it is missing.
-        juce::Timer::callPendingTimersSynchronously();
-    }
-
     void TearDown() override
     {
         panel.reset();

@@ -22,7 +22,6 @@ class ScrollableLabelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        juce::Timer::callPendingTimersSynchronously(); // see PanelFixture
         label = std::make_unique<TestLabel>();
         label->setBounds(0, 0, 300, 40);
         label->setFont(juce::Font(20.0f));
