@@ -377,3 +377,47 @@ TEST_F(PresetMenuTest, ChooserAnswerAfterThePanelIsGoneDoesNothing)
     EXPECT_EQ(identity(), "$FACTORY/Default.preset");
     EXPECT_TRUE(recorder.boxes.empty());
 }
+
+TEST_F(PresetMenuTest, PressOpensTheMenuBelowThePanelAndItClosesWithThePanel)
+{
+    makeFactoryManager();
+    writeUserPreset("Warm.preset", "Warm");
+    makePanel();
+    manager->loadFactoryPreset(0);
+
+    // The panel in a window on the display, then a press on its label.
+    juce::Component window;
+    window.setBounds(100, 100, 800, 100);
+    window.addAndMakeVisible(*panel);
+    panel->setTopLeftPosition(40, 10);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    const auto desktopWindows = juce::Desktop::getInstance().getNumComponents();
+
+    label().mouseDown(paneltest::mouseEventFor(label()));
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE(orvani::test::pumpMessagesUntil(
+        [&]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (desktop.getComponent(i) != &window && desktop.getComponent(i)->isShowing())
+                    menu = desktop.getComponent(i);
+            return menu != nullptr;
+        }));
+    // At least as wide as the panel, and below it.
+    const auto panelArea = panel->getScreenBounds();
+    const auto menuArea = menu->getScreenBounds();
+    EXPECT_GE(menuArea.getWidth(), panelArea.getWidth());
+    EXPECT_GE(menuArea.getY(), panelArea.getBottom() - 1);
+    EXPECT_EQ(menuArea.getX(), panelArea.getX());
+
+    // The editor closes with the menu open: the menu goes with it and nothing is called back.
+    panel.reset();
+    ASSERT_TRUE(orvani::test::pumpMessagesUntil(
+        [&] { return juce::Desktop::getInstance().getNumComponents() == desktopWindows; }));
+    orvani::test::pumpMessagesFor(100);
+    EXPECT_EQ(identity(), "$FACTORY/Default.preset");
+    EXPECT_TRUE(recorder.boxes.empty());
+    window.removeFromDesktop();
+}

@@ -8,6 +8,7 @@
 #include "../PresetTestSupport.h"
 #include "QMPresetPanel.h"
 #include "frame/support/MessagePump.h"
+#include "support/VirtualDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,6 +66,10 @@ public:
 class PanelFixture : public presettest::PresetFixture
 {
 protected:
+    // Windows (the popup menu) on a virtual display need the window-manager atoms, made before
+    // the fixture starts JUCE's GUI.
+    static void SetUpTestSuite() { static const orvani::test::WindowManagerAtoms atoms; }
+
     void TearDown() override
     {
         panel.reset();
