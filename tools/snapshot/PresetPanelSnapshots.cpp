@@ -91,6 +91,31 @@ void presetPanel(Context& context)
         scrolled.timerCallback();
     write(context, scrolledBackdrop, "preset_panel_long_name_scrolled");
 
+    // The menu as a press on the label opens it, with two favourites, drawn inside a parent
+    // component rather than in a window of its own.
+    manager.loadFactoryPreset(0);
+    manager.addCurrentToFavourites();
+    manager.loadPreset(longFile);
+    manager.addCurrentToFavourites();
+    juce::Component menuArea;
+    menuArea.setSize(backdrop.getWidth(), 300);
+    menuArea.addAndMakeVisible(backdrop);
+    backdrop.setTopLeftPosition(0, 0);
+    const auto panelArea = panel.getBounds() + backdrop.getPosition();
+    panel.presetLabel.buildMenu().showMenuAsync(
+        juce::PopupMenu::Options()
+            .withParentComponent(&menuArea)
+            .withTargetScreenArea(panelArea)
+            .withMinimumWidth(panelArea.getWidth())
+            .withPreferredPopupDirection(juce::PopupMenu::Options::PopupDirection::downwards));
+    // Taken at once: a menu in a parent that is not on the screen closes at its first check.
+    write(context, menuArea, "preset_panel_menu");
+    juce::PopupMenu::dismissAllActiveMenus();
+    pump(50);
+    manager.removeCurrentFromFavourites();
+    manager.loadFactoryPreset(0);
+    manager.removeCurrentFromFavourites();
+
     longFile.deleteFile();
 }
 } // namespace orvani::snapshot
