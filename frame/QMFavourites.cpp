@@ -144,9 +144,9 @@ void QMPresetManager::loadFavourites()
 void QMPresetManager::saveFavourites()
 {
     const auto file = favouritesFile();
-    if (!file.existsAsFile())
-        (void)file.create();
-    (void)file.replaceWithText(favouritesToJson(favourites)); // unwritable: the list stays in memory only
+    (void)file.getParentDirectory().createDirectory();
+    // Unwritable: the list stays in memory only, and the file keeps what it held.
+    (void)orvani::writeFileSafely(file, favouritesToJson(favourites));
 }
 
 void QMPresetManager::addCurrentToFavourites()

@@ -43,12 +43,27 @@ juce::ValueTree readPresetTree(const juce::File& file)
 }
 
 // The default text format: XML declaration, attributes wrapped after 60 characters, "\r\n" line
-// ends; written through a temporary file in the same folder that then replaces the target.
+// ends; written through a temporary file in the same folder that then replaces the target, so a
+// failed write leaves the old file.
+bool writePresetXml(const juce::XmlElement& xml, const juce::File& file)
+{
+    return orvani::writeFileSafely(file, xml.toString());
+}
+
 bool writePresetFile(const juce::ValueTree& state, const juce::File& file)
 {
     if (const auto xml = state.createXml())
-        return xml->writeTo(file);
+        return writePresetXml(*xml, file);
     return false;
+}
+
+// True when the file reads as a preset of this plug-in: a "Parameters" document carrying the plug-in
+// name the processor base stores in every state.
+bool readsAsOwnPreset(const juce::File& file)
+{
+    const auto xml = orvani::readSafeXmlFile(file);
+    return xml != nullptr && xml->hasTagName("Parameters") &&
+           xml->getStringAttribute("pluginName") == "QMOrvani";
 }
 
 // Folders nested deeper below the user folder are not scanned.
@@ -102,6 +117,7 @@ QMPresetManager::~QMPresetManager()
 
 juce::String QMPresetManager::currentIdentity() const
 {
+    const juce::ScopedLock lock(stateLock);
     return presetPath.toString();
 }
 
@@ -122,6 +138,7 @@ bool QMPresetManager::isFactoryIdentity(const juce::String& identity) const
 
 int QMPresetManager::bypassChildIndex() const
 {
+    const juce::ScopedLock lock(stateLock);
     int position = -1;
     const auto count = apvts.processor.getParameters().size();
     for (int i = 0; i < count; ++i)
@@ -145,6 +162,7 @@ void QMPresetManager::keepBypass(juce::ValueTree& loaded) const
 
 void QMPresetManager::loadPreset(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (!file.existsAsFile())
     {
         showLoadFailure(file);
@@ -167,6 +185,7 @@ void QMPresetManager::loadPreset(const juce::File& file)
 
 void QMPresetManager::loadFactoryPreset(int index)
 {
+    const juce::ScopedLock lock(stateLock);
     if (factoryPresets.presetTexts.isEmpty())
         return;
 
@@ -183,12 +202,14 @@ void QMPresetManager::loadFactoryPreset(int index)
 
 void QMPresetManager::savePreset()
 {
+    const juce::ScopedLock lock(stateLock);
     // The identity may come from a host project, so only ever rewrite an existing preset file.
     const auto file = getCurrentPresetFile();
     if (!file.existsAsFile() || !file.getFileExtension().equalsIgnoreCase(presetFileExtension))
         return;
 
-    if (!writePresetFile(apvts.copyState(), file))
+    // A file that merely ends in ".preset" may belong to another program: it is left as it is.
+    if (!readsAsOwnPreset(file) || !writePresetFile(apvts.copyState(), file))
         showSaveFailure(file);
 
     scanPresetFolder(userPresetFolder, userPresetMenu, 0);
@@ -196,6 +217,7 @@ void QMPresetManager::savePreset()
 
 void QMPresetManager::savePresetAs(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (file.exists())
         return;
 
@@ -209,6 +231,7 @@ void QMPresetManager::savePresetAs(const juce::File& file)
 
 bool QMPresetManager::isCurrentPresetUnchanged()
 {
+    const juce::ScopedLock lock(stateLock);
     juce::ValueTree reference;
     if (isCurrentPresetFactory())
     {
@@ -248,6 +271,8 @@ bool QMPresetManager::isCurrentPresetUnchanged()
 
 void QMPresetManager::valueTreeRedirected(juce::ValueTree& tree)
 {
+    // No lock here: the state's own lock is held while this runs, and every replacement of ours
+    // already holds stateLock; taking it here would invert that order.
     presetName.referTo(tree.getPropertyAsValue(presetNameId, nullptr, false));
 }
 
@@ -312,7 +337,7 @@ void QMPresetManager::syncPresetNameWithFile(juce::File file)
         return;
 
     xml->setAttribute(presetNameId, name);
-    (void)xml->writeTo(file); // a read-only file keeps its stored name
+    (void)writePresetXml(*xml, file); // a file that cannot be rewritten keeps its stored name
 }
 
 juce::File QMPresetManager::getCurrentPresetFile() const

@@ -61,6 +61,12 @@ public:
     // Natural, case-insensitive order of the preset names; equal names fall back to the full path.
     static int compareFavourites(juce::String a, juce::String b);
 
+    // Held by every operation here that reads or replaces the state tree, the preset path or the
+    // preset name, and by the processor's state save and restore, which a host may call on any
+    // thread: a restore and a preset load never work on the state at once. The audio thread never
+    // takes it. Recursive, so a load may step through other operations that take it.
+    juce::CriticalSection stateLock;
+
     FactoryPresetList factoryPresets;
     juce::Array<juce::File> userPresetFiles;
     juce::PopupMenu userPresetMenu;

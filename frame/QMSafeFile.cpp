@@ -36,6 +36,23 @@ bool readRegularFile(const juce::File& file, std::size_t maximumBytes, juce::Mem
     }
     return true;
 }
+
+bool writeFileSafely(const juce::File& target, const void* data, std::size_t size)
+{
+    if (target.getFullPathName().isEmpty() || target.isDirectory())
+        return false;
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (!out.openedOk() || !out.write(data, size))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return static_cast<std::size_t>(temporary.getFile().getSize()) == size &&
+           temporary.overwriteTargetFileWithTemporary();
+}
 #else
 namespace
 {
@@ -105,5 +122,61 @@ bool readRegularFile(const juce::File& file, std::size_t maximumBytes, juce::Mem
     contents.swapWith(data);
     return true;
 }
+
+bool writeFileSafely(const juce::File& target, const void* data, std::size_t size)
+{
+    if (target.getFullPathName().isEmpty() || target.isDirectory() || (size > 0 && data == nullptr))
+        return false;
+
+    // A hidden name beside the target, so the rename stays on one file system.
+    juce::File temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt)
+    {
+        temporary =
+            target.getSiblingFile("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+        fd = ::open(temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = true;
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t written = 0; ok && written < size;)
+    {
+        const auto n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false; // a full disk, a size limit, an I/O error
+        else
+            written += static_cast<std::size_t>(n);
+    }
+
+    struct stat info
+    {
+    };
+    ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == size;
+
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old
+    {
+    };
+    if (ok && ::stat(target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG(old.st_mode))
+        (void)::fchmod(fd, old.st_mode & 07777);
+
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    if (!ok)
+        (void)::unlink(temporary.getFullPathName().toRawUTF8());
+    return ok;
+}
 #endif
+
+bool writeFileSafely(const juce::File& target, const juce::String& text)
+{
+    return writeFileSafely(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
 } // namespace orvani

@@ -123,6 +123,8 @@ void PluginProcessor::announceParameterInfoChanged()
 
 void PluginProcessor::setDspSelection(int index)
 {
+    // The card is a property of the state tree, which a host restore may be replacing.
+    const juce::ScopedLock lock(presetManager->stateLock);
     const auto n = juce::jlimit(0, 5, index);
     dspSelection.store(n, std::memory_order_relaxed);
     apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
@@ -194,6 +196,7 @@ void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
 //==============================================================================
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = copyStateForHost();
     state.setProperty(dspSelectionId, dspSelection.load(std::memory_order_relaxed), nullptr);
     writeStateChunk(state, destData);
@@ -201,6 +204,8 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    // Held across both steps, so a preset load cannot slip in between.
+    const juce::ScopedLock lock(presetManager->stateLock);
     QMProcessor::setStateInformation(data, sizeInBytes);
     // Also when the chunk was refused: the current card is applied again.
     setDspSelection(apvts->state.getProperty(dspSelectionId, 0));
@@ -342,6 +347,16 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // subnormal numbers.
     const juce::ScopedNoDenormals noDenormals;
 
+    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
+    // as silence.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+
     QMProcessor::processBlock(buffer, midi);
 
     if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
@@ -350,25 +365,18 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     updateDspParameters();
 
     // The modules work on two channels and at most the prepared block length.
-    if (!prepared || buffer.getNumChannels() < 2)
-        return;
-
-    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
-    // as silence.
-    for (int channel = 0; channel < 2; ++channel)
+    if (prepared && buffer.getNumChannels() >= 2)
     {
-        auto* samples = buffer.getWritePointer(channel);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite(samples[i]))
-                samples[i] = 0.0f;
+        const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
+                                                 static_cast<size_t>(buffer.getNumSamples()));
+        const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
+        for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
+            orvani::processRack(
+                effectRack, whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
     }
 
-    const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
-                                             static_cast<size_t>(buffer.getNumSamples()));
-    const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
-    for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
-        orvani::processRack(effectRack,
-                            whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    // Back from the host's bypass: from the delayed dry signal to the processed one.
+    finishBlock(buffer);
 }
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -164,6 +164,14 @@ public:
             for (std::size_t ch = 0; ch < 2; ++ch)
                 std::copy_n(input.getChannelPointer(ch) + start, n, in[ch]);
             graph->compute(static_cast<int>(n), in, out);
+            if (!finite(out, n))
+            {
+                // A graph that has gone non-finite would poison every module after it and the
+                // limiter's memory: it starts again from silence and this chunk is the input.
+                graph->instanceClear();
+                for (std::size_t ch = 0; ch < 2; ++ch)
+                    std::copy_n(in[ch], n, out[ch]);
+            }
             float* left = output.getChannelPointer(0) + start;
             float* right = output.getChannelPointer(1) + start;
             // The fade moves between the module's input and the graph's output, so the signal
@@ -204,6 +212,16 @@ protected:
     juce::ADSR fadeEnvelope;
 
 private:
+    // True when no sample is infinite or NaN: x * 0 is 0 for every finite x and NaN otherwise.
+    static bool finite(float* const (&channels)[2], std::size_t n) noexcept
+    {
+        float probe = 0.0f;
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            for (std::size_t j = 0; j < n; ++j)
+                probe += channels[ch][j] * 0.0f;
+        return probe == 0.0f;
+    }
+
     GraphType* graph = nullptr; // owned by graphs
     bool clearBeforeRun = false;
     std::vector<std::pair<float*, float>> fixedZones;

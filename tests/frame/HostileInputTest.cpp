@@ -10,8 +10,11 @@
 #include <vector>
 
 #if !JUCE_WINDOWS
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -275,5 +278,151 @@ TEST_F(HostilePresetFile, ScanStopsAtADepthLimit)
     auto& m = makeManager();
     ASSERT_EQ(m.userPresetFiles.size(), 1);
     EXPECT_EQ(m.userPresetFiles[0].getFileName(), "shallow.preset");
+}
+#endif
+
+#if !JUCE_WINDOWS
+namespace
+{
+// Lowers this process's file size limit while it lives, as a full disk or a quota would stop a
+// write part-way. A write past the limit then fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto limited = saved;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int);
+};
+
+juce::MemoryBlock bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    EXPECT_TRUE(file.loadFileAsData(block)) << file.getFullPathName();
+    return block;
+}
+
+int entriesIn(const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                        "*") +
+           folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, ".*");
+}
+} // namespace
+
+TEST(SafeFile, AFailedWriteLeavesTheOldFile)
+{
+    orvani::test::TemporaryFolder temporary;
+    const auto target = temporary.get().getChildFile("target.preset");
+    ASSERT_TRUE(target.replaceWithText("the old contents"));
+    ASSERT_EQ(::chmod(target.getFullPathName().toRawUTF8(), 0640), 0);
+    const std::string longer(4096, 'x');
+    {
+        const FileSizeLimit limit(100);
+        EXPECT_FALSE(orvani::writeFileSafely(target, longer.data(), longer.size()));
+        EXPECT_TRUE(orvani::writeFileSafely(target, "fits", 4)); // below the limit
+    }
+    EXPECT_EQ(bytesOf(target).toString(), "fits");
+    EXPECT_TRUE(orvani::writeFileSafely(target, longer.data(), longer.size()));
+    EXPECT_EQ(bytesOf(target).getSize(), longer.size());
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the replacement keeps the permissions
+    EXPECT_EQ(entriesIn(temporary.get()), 1) << "a temporary file was left behind";
+
+    // Nothing to write into: no folder, or a folder as the target.
+    EXPECT_FALSE(orvani::writeFileSafely(temporary.get().getChildFile("missing/x.preset"), "x", 1));
+    EXPECT_FALSE(orvani::writeFileSafely(temporary.get(), "x", 1));
+    EXPECT_FALSE(orvani::writeFileSafely(juce::File(), "x", 1));
+}
+
+TEST_F(HostilePresetFile, WritesThatStopPartWayKeepWhatTheUserHad)
+{
+    auto& m = makeManager(presettest::factoryTexts({"Default"}));
+    const auto preset = writeUserPreset("Mine.preset", "Mine");
+    m.loadPreset(preset);
+    m.addCurrentToFavourites();
+    m.loadFactoryPreset(0);
+    m.addCurrentToFavourites();
+    const auto favouritesFile = dataFolder.getChildFile("FavouritePresets.qm");
+    const auto favouritesBefore = bytesOf(favouritesFile);
+    const auto presetBefore = bytesOf(preset);
+    // Stored under another name: the scan would rewrite it.
+    const auto renamed = writeUserPreset("Renamed.preset", "Old name");
+    const auto renamedBefore = bytesOf(renamed);
+    recorder.boxes.clear();
+    {
+        const FileSizeLimit limit(64);
+
+        m.removeCurrentFromFavourites(); // the favourites file is rewritten, and fails
+        EXPECT_TRUE(bytesOf(favouritesFile) == favouritesBefore) << "favourites lost";
+
+        m.loadPreset(preset);
+        processor.set("KNOB1", 0.9f);
+        m.savePreset(); // also rescans: the rewrite of the stored name fails too
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].title, "Unable to save preset");
+        EXPECT_EQ(recorder.boxes[0].message, "Unable to save the following preset: \"" +
+                                                 preset.getFullPathName() +
+                                                 "\" - please make sure the specified location is valid.");
+        EXPECT_TRUE(bytesOf(preset) == presetBefore) << "preset truncated";
+        EXPECT_TRUE(bytesOf(renamed) == renamedBefore) << "preset truncated by the scan";
+
+        const auto fresh = userFolder.getChildFile("New.preset");
+        m.savePresetAs(fresh);
+        ASSERT_EQ(recorder.boxes.size(), 2u);
+        EXPECT_EQ(recorder.boxes[1].title, "Unable to save preset");
+        EXPECT_FALSE(fresh.exists()) << "a partial file was left";
+    }
+    EXPECT_EQ(entriesIn(userFolder), 2) << "a temporary file was left behind";
+
+    // With room again, everything is written.
+    m.loadPreset(preset);
+    processor.set("KNOB1", 0.9f);
+    m.savePreset();
+    EXPECT_TRUE(presettest::fileText(preset).contains("<PARAM id=\"KNOB1\" value=\"0.8999999761581421\"/>"));
+    EXPECT_TRUE(presettest::fileText(renamed).contains("presetName=\"Renamed\""));
+}
+
+TEST_F(HostilePresetFile, AReadOnlyFolderKeepsItsFiles)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    auto& m = makeManager(presettest::factoryTexts({"Default"}));
+    const auto preset = writeUserPreset("Mine.preset", "Mine");
+    m.loadPreset(preset);
+    m.addCurrentToFavourites();
+    const auto favouritesFile = dataFolder.getChildFile("FavouritePresets.qm");
+    const auto favouritesBefore = bytesOf(favouritesFile);
+    const auto presetBefore = bytesOf(preset);
+
+    ASSERT_EQ(::chmod(userFolder.getFullPathName().toRawUTF8(), 0555), 0);
+    ASSERT_EQ(::chmod(dataFolder.getFullPathName().toRawUTF8(), 0555), 0);
+    processor.set("KNOB1", 0.9f);
+    m.savePreset();
+    m.removeCurrentFromFavourites();
+    ASSERT_EQ(::chmod(dataFolder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ(::chmod(userFolder.getFullPathName().toRawUTF8(), 0755), 0);
+
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].title, "Unable to save preset");
+    EXPECT_TRUE(bytesOf(preset) == presetBefore);
+    EXPECT_TRUE(bytesOf(favouritesFile) == favouritesBefore);
 }
 #endif

@@ -225,7 +225,8 @@ TEST(EffectModule, RiseFallRiseContinuesFromTheLevelReached)
     const auto fall = fadeGains(module, true, 1440);
     const auto again = fadeGains(module, false, 1440);
 
-    EXPECT_EQ(module.getGraph().clears, 2) << "the init and the start from idle; a rise during the fall keeps the state";
+    EXPECT_EQ(module.getGraph().clears, 2)
+        << "the init and the start from idle; a rise during the fall keeps the state";
     const float top = rise.back();
     EXPECT_NEAR(top, 1440 * step, 1e-4f);
     const float fallStep = top / static_cast<float>(0.2 * kRate);

@@ -245,6 +245,44 @@ TYPED_TEST(EffectModules, ResetSilencesTheStateExceptTheCanyonTail)
     }
 }
 
+// A block that drives the graph non-finite (here a NaN in its input) never leaves the graph
+// poisoned: the module clears the graph and passes that block's input, and the next blocks are
+// the card's sound again, finite.
+TYPED_TEST(EffectModules, NonFiniteGraphOutputClearsTheGraphAndPassesTheInput)
+{
+    auto module = this->prepared();
+    juce::Random random(13);
+    for (int k = 0; k < 20; ++k) // past the fade-in
+    {
+        auto b = noiseBlock(random, kBlock);
+        run(*module, b, false);
+    }
+    auto poisoned = noiseBlock(random, kBlock);
+    poisoned.setSample(0, 100, std::nanf(""));
+    const auto in = poisoned;
+    run(*module, poisoned, false);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+        {
+            if (!(ch == 0 && i == 100))
+            {
+                ASSERT_EQ(poisoned.getSample(ch, i), in.getSample(ch, i)) << ch << ", " << i;
+            }
+        }
+
+    double total = 0.0;
+    for (int k = 0; k < 40; ++k)
+    {
+        auto b = noiseBlock(random, kBlock);
+        run(*module, b, false);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_TRUE(std::isfinite(b.getSample(ch, i))) << "block " << k;
+        total += energy(b);
+    }
+    EXPECT_GT(total, 0.0);
+}
+
 TEST(DeathFlangeModule, FixedControlsAreSetInEveryPrepareAndKeptAcrossRates)
 {
     DeathFlangeModule<float> module;
