@@ -1,15 +1,35 @@
 #include "QMProcessor.h"
 
 #include "QMPresetManager.h"
+#include "QMSafeXml.h"
 #include "QMSettings.h"
 #include "QMUpdateManager.h"
 #include "QMUserData.h"
+
+#include <cstring>
 
 namespace
 {
 constexpr int maximumBypassDelay = 96000; // 2 ms of latency up to 48 MHz
 constexpr double releaseFadeSeconds = 0.005;
 const juce::Identifier presetPathId{"presetPath"};
+
+// The chunk's XML as getXmlFromBinary reads it (magic number, length, the text up to that length or
+// the first zero byte), but checked before JUCE's parser sees it: null when refused.
+std::unique_ptr<juce::XmlElement> readStateChunk(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != magicXmlNumber)
+        return nullptr;
+    const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    if (length <= 0)
+        return nullptr;
+
+    const auto* text = static_cast<const char*>(data) + 8;
+    const auto available = static_cast<std::size_t>(juce::jmin(sizeInBytes - 8, length));
+    const auto* end = static_cast<const char*>(std::memchr(text, 0, available));
+    return orvani::parseSafeXml(text, end != nullptr ? static_cast<std::size_t>(end - text) : available);
+}
 } // namespace
 
 QMProcessor::QMProcessor()
@@ -242,6 +262,7 @@ void QMProcessor::changeProgramName(int, const juce::String&) {}
 //==============================================================================
 juce::ValueTree QMProcessor::copyStateForHost()
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = apvts->copyState();
     state.setProperty(presetPathId, presetPath.getValue(), nullptr);
     return state;
@@ -261,7 +282,9 @@ void QMProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QMProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = readStateChunk(data, sizeInBytes);
+    // A host may restore on its own thread while the user loads a preset on the message thread.
+    const juce::ScopedLock lock(presetManager->stateLock);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts->state.getType().toString()))
         return;
 
