@@ -6,6 +6,19 @@
 
 #include <gtest/gtest.h>
 
+// ThreadSanitizer's runtime brings its own global allocation functions, which cannot be replaced
+// a second time: its build leaves this test out.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 0
+#endif
+#endif
+#ifndef ORVANI_OWN_ALLOCATION_FUNCTIONS
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 1
+#endif
+
+#if ORVANI_OWN_ALLOCATION_FUNCTIONS
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -169,3 +182,4 @@ TEST(AudioThread, AllocationsInTheScopeAreCounted)
     EXPECT_EQ(audioThreadAllocations.load(), 1);
 }
 } // namespace
+#endif
