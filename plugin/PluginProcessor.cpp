@@ -347,6 +347,16 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // subnormal numbers.
     const juce::ScopedNoDenormals noDenormals;
 
+    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
+    // as silence.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+
     QMProcessor::processBlock(buffer, midi);
 
     if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
@@ -355,25 +365,18 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     updateDspParameters();
 
     // The modules work on two channels and at most the prepared block length.
-    if (!prepared || buffer.getNumChannels() < 2)
-        return;
-
-    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
-    // as silence.
-    for (int channel = 0; channel < 2; ++channel)
+    if (prepared && buffer.getNumChannels() >= 2)
     {
-        auto* samples = buffer.getWritePointer(channel);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite(samples[i]))
-                samples[i] = 0.0f;
+        const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
+                                                 static_cast<size_t>(buffer.getNumSamples()));
+        const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
+        for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
+            orvani::processRack(
+                effectRack, whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
     }
 
-    const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
-                                             static_cast<size_t>(buffer.getNumSamples()));
-    const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
-    for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
-        orvani::processRack(effectRack,
-                            whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    // Back from the host's bypass: from the delayed dry signal to the processed one.
+    finishBlock(buffer);
 }
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
