@@ -41,7 +41,20 @@ fi
 cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 8)" \
   --target test_dsp test_engines test_frame test_plugin test_resources
 
-# No suppressions: every report fails the test that caused it, leaks included.
+# No suppressions: every report fails the test that caused it, leaks included. JUCE opens the X
+# libraries at run time and closes them before the leak check, which would then see their own
+# caches as leaks of an unknown module; loaded from the start, they stay until the check is done.
+if [ "$mode" = asan ]; then
+  preload=()
+  for lib in libX11.so.6 libXext.so.6 libXcursor.so.1 libXrender.so.1 libXinerama.so.1 libXrandr.so.2; do
+    path=$(/sbin/ldconfig -p 2>/dev/null | awk -v l="$lib" '$1 == l && /x86-64|64bit|AArch64/ { print $NF; exit }')
+    [ -n "$path" ] && preload+=("$path")
+  done
+  if [ ${#preload[@]} -gt 0 ]; then
+    LD_PRELOAD=$(IFS=:; echo "${preload[*]}")
+    export LD_PRELOAD
+  fi
+fi
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
