@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 // ThreadSanitizer's runtime brings its own global allocation functions, which cannot be replaced
-// a second time: its build leaves this test out.
+// a second time: its build counts nothing and leaves these tests out.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define ORVANI_OWN_ALLOCATION_FUNCTIONS 0
@@ -17,8 +17,6 @@
 #ifndef ORVANI_OWN_ALLOCATION_FUNCTIONS
 #define ORVANI_OWN_ALLOCATION_FUNCTIONS 1
 #endif
-
-#if ORVANI_OWN_ALLOCATION_FUNCTIONS
 
 #include <atomic>
 #include <cstdlib>
@@ -29,6 +27,8 @@ namespace orvani::test
 thread_local bool onAudioThread = false;
 std::atomic<long> audioThreadAllocations{0};
 } // namespace orvani::test
+
+#if ORVANI_OWN_ALLOCATION_FUNCTIONS
 
 namespace
 {
