@@ -43,6 +43,11 @@ juce::StringArray divisionNames()
     return {"Double", "Whole",    "1/2 Dot.",  "1/2 Trip.", "1/2",       "1/4 Dot.",   "1/4 Trip.",
             "1/4",    "1/8 Dot.", "1/8 Trip.", "1/8",       "1/16 Dot.", "1/16 Trip.", "1/16"};
 }
+
+int divisionIndex(float normalisedValue) noexcept
+{
+    return juce::jlimit(0, 13, static_cast<int>(13.0f * juce::jlimit(0.0f, 1.0f, normalisedValue) + 1e-4f));
+}
 } // namespace orvani
 
 //==============================================================================
@@ -122,7 +127,7 @@ bool WheelParameter::isSynced() const noexcept
 
 float WheelParameter::getDefaultValue() const
 {
-    return isSynced() ? 0.5f : defaults[effect.load(std::memory_order_relaxed)];
+    return isSynced() ? orvani::syncedWheelDefault : defaults[effect.load(std::memory_order_relaxed)];
 }
 
 juce::String WheelParameter::getName(int maximumStringLength) const
@@ -151,7 +156,7 @@ bool WheelParameter::isBoolean() const
 juce::String WheelParameter::getText(float normalisedValue, int) const
 {
     if (isSynced())
-        return divisions[static_cast<int>(syncRange.convertFrom0to1(normalisedValue))];
+        return divisions[orvani::divisionIndex(normalisedValue)];
     return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
 }
 

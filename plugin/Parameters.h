@@ -103,4 +103,11 @@ juce::String numberText(const juce::NormalisableRange<float>& range, float norma
 
 /** The fourteen tempo division names, longest first. */
 juce::StringArray divisionNames();
+
+/** The division (0 to 13) a synced wheel value selects. A step k/13 reaches the parameter snapped
+    to its 1e-7 grid, which can lie just below k/13; the small allowance keeps it on division k. */
+int divisionIndex(float normalisedValue) noexcept;
+
+/** Where a synced wheel returns on a double-click: the division that 0.5 shows, on the grid. */
+inline constexpr float syncedWheelDefault = 6.0f / 13.0f;
 } // namespace orvani

@@ -230,7 +230,7 @@ float PluginProcessor::rateFor(int effect) noexcept
     if (!(tempo > 0.0) || !(fs > 0.0))
         return real(wheelRow, effect);
 
-    const auto k = static_cast<int>(13.0f * juce::jlimit(0.0f, 1.0f, raw(wheelPosition)));
+    const auto k = divisionIndex(raw(wheelPosition));
     const auto beats = divisionBeats[static_cast<size_t>(k)];
     const auto period = static_cast<float>(beats * fs * 60.0 / tempo);
     return static_cast<float>(1.0 / (period / fs));
