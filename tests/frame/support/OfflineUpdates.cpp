@@ -4,6 +4,8 @@
 
 #include "QMSettings.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -13,14 +15,20 @@ class OfflineUpdates : public testing::Environment
 public:
     void SetUp() override
     {
+        // The settings file starts a timer when it changes. A timer started before there is a
+        // message system never gets its thread going, and every later timer of the process
+        // would stay silent: the message system comes first and lasts as long as the tests.
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         juce::ApplicationProperties settings;
         settings.setStorageParameters(orvani::settingsOptions());
         if (orvani::updateServerAddress(settings) != address)
             orvani::writeUpdateServerAddress(settings, address);
         ASSERT_EQ(orvani::updateServerAddress(settings), address);
     }
+    void TearDown() override { gui.reset(); }
 
 private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     const juce::String address{"http://127.0.0.1:1"};
 };
 
