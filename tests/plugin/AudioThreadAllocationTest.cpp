@@ -3,6 +3,7 @@
 // allocation functions with counting ones that forward to malloc.
 
 #include "PluginProcessor.h"
+#include "plugin/support/AllocationCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,16 @@
 #include <cstdlib>
 #include <new>
 
-namespace
+namespace orvani::test
 {
 thread_local bool onAudioThread = false;
 std::atomic<long> audioThreadAllocations{0};
+} // namespace orvani::test
+
+namespace
+{
+using orvani::test::audioThreadAllocations;
+using orvani::test::onAudioThread;
 
 void* allocate(std::size_t size)
 {
@@ -108,11 +115,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 
 namespace
 {
-struct AudioThreadScope
-{
-    AudioThreadScope() { onAudioThread = true; }
-    ~AudioThreadScope() { onAudioThread = false; }
-};
+using orvani::test::AudioThreadScope;
 
 // Every card, from its first block on (the control lookups of a newly selected card included),
 // with the controls moving, in the effect path and in the host's bypass.
