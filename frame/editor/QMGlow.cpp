@@ -1,0 +1,273 @@
+#include "QMGlow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QMBlur
+{
+std::vector<std::uint32_t> gaussianWeights(float radius)
+{
+    const double sigma = static_cast<double>(radius) * 0.5;
+    if (!(sigma >= 0.1))
+        return {65536u};
+
+    const auto n = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<double> g(static_cast<size_t>(2 * n + 1));
+    double sum = 0.0;
+    for (int k = -n; k <= n; ++k)
+    {
+        const auto v = std::exp(-(k * k) / (2.0 * sigma * sigma));
+        g[static_cast<size_t>(k + n)] = v;
+        sum += v;
+    }
+
+    std::vector<std::uint32_t> weights(g.size());
+    std::uint32_t total = 0;
+    for (size_t i = 0; i < g.size(); ++i)
+    {
+        weights[i] = static_cast<std::uint32_t>(std::lround(g[i] / sum * 65536.0));
+        total += weights[i];
+    }
+    // Whatever the rounding left over goes to the centre, so a flat image stays flat.
+    weights[static_cast<size_t>(n)] += 65536u - total;
+    return weights;
+}
+
+namespace
+{
+inline std::uint8_t toByte(std::uint32_t accumulated) noexcept
+{
+    return static_cast<std::uint8_t>((accumulated + 32768u) >> 16);
+}
+
+// Rows of `channels` interleaved bytes; both passes accumulate whole rows so the inner loops run
+// over contiguous memory.
+void blurBytes(std::uint8_t* data, int width, int height, int lineStride, int channels,
+               const std::vector<std::uint32_t>& weights)
+{
+    const auto taps = static_cast<int>(weights.size());
+    const int n = taps / 2;
+    const int rowBytes = width * channels;
+    std::vector<std::uint32_t> acc(static_cast<size_t>(rowBytes));
+
+    // Horizontal: each row padded with its edge pixels.
+    std::vector<std::uint8_t> padded(static_cast<size_t>((width + 2 * n) * channels));
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = data + static_cast<ptrdiff_t>(y) * lineStride;
+        for (int x = 0; x < width + 2 * n; ++x)
+        {
+            const int sx = std::clamp(x - n, 0, width - 1);
+            for (int c = 0; c < channels; ++c)
+                padded[static_cast<size_t>(x * channels + c)] = row[sx * channels + c];
+        }
+        std::fill(acc.begin(), acc.end(), 0u);
+        for (int k = 0; k < taps; ++k)
+        {
+            const auto w = weights[static_cast<size_t>(k)];
+            const auto* src = padded.data() + k * channels;
+            for (int i = 0; i < rowBytes; ++i)
+                acc[static_cast<size_t>(i)] += w * src[i];
+        }
+        for (int i = 0; i < rowBytes; ++i)
+            row[i] = toByte(acc[static_cast<size_t>(i)]);
+    }
+
+    // Vertical: from a copy of the rows, edge rows repeated.
+    std::vector<std::uint8_t> copy(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(data + static_cast<ptrdiff_t>(y) * lineStride, rowBytes,
+                    copy.data() + static_cast<ptrdiff_t>(y) * rowBytes);
+    for (int y = 0; y < height; ++y)
+    {
+        std::fill(acc.begin(), acc.end(), 0u);
+        for (int k = 0; k < taps; ++k)
+        {
+            const auto w = weights[static_cast<size_t>(k)];
+            const int sy = std::clamp(y + k - n, 0, height - 1);
+            const auto* src = copy.data() + static_cast<ptrdiff_t>(sy) * rowBytes;
+            for (int i = 0; i < rowBytes; ++i)
+                acc[static_cast<size_t>(i)] += w * src[i];
+        }
+        auto* row = data + static_cast<ptrdiff_t>(y) * lineStride;
+        for (int i = 0; i < rowBytes; ++i)
+            row[i] = toByte(acc[static_cast<size_t>(i)]);
+    }
+}
+} // namespace
+
+void gaussian(juce::Image& image, float radius)
+{
+    if (!image.isValid())
+        return;
+    const auto weights = gaussianWeights(radius);
+    if (weights.size() < 2)
+        return;
+    jassert(image.getFormat() == juce::Image::SingleChannel || image.getFormat() == juce::Image::ARGB);
+    juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::readWrite);
+    if (bitmap.pixelStride != 1 && bitmap.pixelStride != 4)
+        return;
+    blurBytes(bitmap.data, bitmap.width, bitmap.height, bitmap.lineStride, bitmap.pixelStride, weights);
+}
+} // namespace QMBlur
+
+QMShadow::QMShadow(Kind k, juce::Colour c, int r, juce::Point<int> o, int s)
+    : kind(k), colour(c), radius(std::max(0, r)), offset(o), spread(std::max(0, s))
+{
+}
+
+void QMShadow::render(juce::Graphics& g, const juce::Path& path)
+{
+    if (path.isEmpty())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (!(scale > 0.0f))
+        return;
+
+    // Nothing to blur for a shadow that falls wholly outside what is being repainted.
+    const auto bounds = path.getBounds();
+    const auto reach = 1.5f * static_cast<float>(radius) + static_cast<float>(spread) + 1.0f;
+    const auto visible =
+        kind == Kind::inner
+            ? bounds
+            : bounds.getUnion(bounds.translated(static_cast<float>(offset.x), static_cast<float>(offset.y)))
+                  .expanded(reach);
+    if (!g.clipRegionIntersects(visible.getSmallestIntegerContainer()))
+        return;
+
+    const auto* mask = findOrMake(path, scale);
+    if (mask == nullptr || !mask->image.isValid())
+        return;
+
+    juce::Graphics::ScopedSaveState saved(g);
+    if (kind == Kind::inner)
+        g.reduceClipRegion(path);
+    g.setColour(colour);
+    g.drawImageTransformed(mask->image,
+                           juce::AffineTransform::translation(static_cast<float>(mask->pixels.getX()),
+                                                              static_cast<float>(mask->pixels.getY()))
+                               .scaled(1.0f / scale),
+                           true);
+}
+
+void QMShadow::render(juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)
+{
+    juce::Path stroked;
+    stroke.createStrokedPath(stroked, path);
+    render(g, stroked);
+}
+
+void QMShadow::render(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
+                      juce::Justification justification)
+{
+    render(g, textPath(text, g.getCurrentFont(), area, justification));
+}
+
+juce::Path QMShadow::textPath(const juce::String& text, const juce::Font& font, juce::Rectangle<float> area,
+                              juce::Justification justification)
+{
+    juce::GlyphArrangement arrangement;
+    arrangement.addCurtailedLineOfText(font, text, 0.0f, 0.0f, area.getWidth(), false);
+    arrangement.justifyGlyphs(0, arrangement.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(),
+                              area.getHeight(), justification);
+    juce::Path path;
+    arrangement.createPath(path);
+    return path;
+}
+
+const QMShadow::Mask* QMShadow::findOrMake(const juce::Path& shape, float scale)
+{
+    ++useCounter;
+    for (auto& mask : cache)
+        if (mask.scale == scale && mask.shape == shape)
+        {
+            mask.lastUse = useCounter;
+            return &mask;
+        }
+
+    // The mask covers the shape (and its offset copy) plus the blur's reach, in whole physical
+    // pixels of the user space.
+    const auto reach =
+        static_cast<int>(QMBlur::gaussianWeights(static_cast<float>(radius) * scale).size() / 2) +
+        static_cast<int>(std::ceil(static_cast<float>(spread) * scale)) + 1;
+    const auto bounds = shape.getBounds();
+    const auto area =
+        bounds.getUnion(bounds.translated(static_cast<float>(offset.x), static_cast<float>(offset.y)));
+    const auto pixels = juce::Rectangle<float>(area.getX() * scale, area.getY() * scale,
+                                               area.getWidth() * scale, area.getHeight() * scale)
+                            .getSmallestIntegerContainer()
+                            .expanded(reach);
+    // A shape far too large to blur (a fault elsewhere) gets no shadow rather than a huge image.
+    if (pixels.isEmpty() || pixels.getWidth() > 8192 || pixels.getHeight() > 8192)
+        return nullptr;
+
+    Mask made{shape, scale, pixels, makeMask(shape, scale, pixels), useCounter};
+    ++blurCount;
+
+    if (static_cast<int>(cache.size()) < cacheSize)
+    {
+        cache.push_back(std::move(made));
+        return &cache.back();
+    }
+    auto oldest = std::min_element(cache.begin(), cache.end(),
+                                   [](const Mask& a, const Mask& b) { return a.lastUse < b.lastUse; });
+    *oldest = std::move(made);
+    return &*oldest;
+}
+
+juce::Image QMShadow::makeMask(const juce::Path& shape, float scale, juce::Rectangle<int> pixels) const
+{
+    const auto toMask =
+        juce::AffineTransform::translation(static_cast<float>(offset.x), static_cast<float>(offset.y))
+            .scaled(scale)
+            .translated(static_cast<float>(-pixels.getX()), static_cast<float>(-pixels.getY()));
+    const juce::PathStrokeType spreadStroke(2.0f * static_cast<float>(spread), juce::PathStrokeType::curved,
+                                            juce::PathStrokeType::rounded);
+
+    juce::Image image(juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true,
+                      juce::SoftwareImageType());
+    {
+        juce::Graphics mg(image);
+        mg.setColour(juce::Colours::white);
+        mg.fillPath(shape, toMask);
+        if (kind == Kind::drop && spread > 0)
+            mg.strokePath(shape, spreadStroke, toMask);
+    }
+
+    if (kind == Kind::inner)
+    {
+        // An inner shadow is the blurred outside of the shape, seen through the shape.
+        juce::Image band;
+        if (spread > 0)
+        {
+            band = juce::Image(juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true,
+                               juce::SoftwareImageType());
+            juce::Graphics bg(band);
+            bg.setColour(juce::Colours::white);
+            bg.strokePath(shape, spreadStroke, toMask);
+        }
+        juce::Image::BitmapData bits(image, juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < bits.height; ++y)
+        {
+            auto* row = bits.getLinePointer(y);
+            for (int x = 0; x < bits.width; ++x)
+                row[x * bits.pixelStride] = static_cast<juce::uint8>(255 - row[x * bits.pixelStride]);
+        }
+        if (band.isValid())
+        {
+            juce::Image::BitmapData bandBits(band, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < bits.height; ++y)
+            {
+                auto* row = bits.getLinePointer(y);
+                const auto* add = bandBits.getLinePointer(y);
+                for (int x = 0; x < bits.width; ++x)
+                    row[x * bits.pixelStride] =
+                        std::max(row[x * bits.pixelStride], add[x * bandBits.pixelStride]);
+            }
+        }
+    }
+
+    QMBlur::gaussian(image, static_cast<float>(radius) * scale);
+    return image;
+}
