@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 
 #include "FactoryPresets.h"
+#include "PluginEditor.h"
+#include "QMAudioProcessorEditor.h"
 #include "QMPresetManager.h"
 #include "rack/RackChain.h"
 
@@ -111,6 +113,12 @@ juce::PopupMenu PluginProcessor::getPresetMenu()
     return menu;
 }
 
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    // The frame takes the face at once; the host owns the frame.
+    return new QMAudioProcessorEditor(*this, *new PluginEditor(*this));
+}
+
 //==============================================================================
 void PluginProcessor::announceParameterInfoChanged()
 {
@@ -155,6 +163,7 @@ void PluginProcessor::repaintEditor()
 
 void PluginProcessor::EditorRepaint::handleAsyncUpdate()
 {
+    processor.selectionChanged.sendSynchronousChangeMessage();
     if (auto* editor = processor.getActiveEditor())
         editor->repaint();
 }
