@@ -68,8 +68,9 @@ public:
     juce::ChangeBroadcaster selectionChanged;
 
 private:
-    float raw(orvani::ParameterPosition position) const noexcept;
-    float real(orvani::ControlRow row, int effect) const noexcept;
+    // The parameter's value, or the last finite one it had: a host can send NaN or infinity.
+    float raw(orvani::ParameterPosition position) noexcept;
+    float real(orvani::ControlRow row, int effect) noexcept;
     /** The wheel's rate, or the tempo-synced one while SWITCH is on and a play head exists. */
     float rateFor(int effect) noexcept;
     void announceParameterInfoChanged();
@@ -87,6 +88,8 @@ private:
 
     // The parameter state's atomic values, by list position, looked up once.
     std::array<std::atomic<float>*, 7> rawValues{};
+    // The last finite value of each, kept by the parameter push (audio thread, or prepareToPlay).
+    std::array<float, 7> finiteValues{};
     std::atomic<bool> prepared{false};
     EditorRepaint editorRepaint{*this};
 

@@ -2,6 +2,7 @@
 
 #include "blocks/Hadamard8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,10 @@ using orvani::blocks::CrossoverCoeffs;
 namespace
 {
 constexpr float kMinSpeed = 1.1920929e-07f; // 2^-23 s: below it the detector does not smooth
+// The crossover corners stay below half the rate (pi fc c below pi / 2), where the prewarp is
+// positive and the sections stable; at 22.05 kHz the top of the high cut's range would not be,
+// at 8 kHz not even its default.
+constexpr float kMaxCornerAngle = 1.5f;
 
 void declareBandSet(UI* ui, const char* box, const char* order, FAUSTFLOAT* lowCutoff, FAUSTFLOAT* lowGain,
                     FAUSTFLOAT* highCutoff, FAUSTFLOAT* highGain)
@@ -237,12 +242,12 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         if (lowCut != cache.lowCut)
         {
             cache.lowCut = lowCut;
-            cache.low = CrossoverCoeffs::fromK(1.0f / std::tan(piC * lowCut));
+            cache.low = CrossoverCoeffs::fromK(1.0f / std::tan(std::min(piC * lowCut, kMaxCornerAngle)));
         }
         if (highCut != cache.highCut)
         {
             cache.highCut = highCut;
-            cache.high = CrossoverCoeffs::fromK(1.0f / std::tan(piC * highCut));
+            cache.high = CrossoverCoeffs::fromK(1.0f / std::tan(std::min(piC * highCut, kMaxCornerAngle)));
         }
 
         alignas(32) float fed[kLines];

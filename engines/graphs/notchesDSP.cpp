@@ -307,17 +307,22 @@ void notchesDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
 
             const Pair mixed = (m * h + (1.0f - m) * on * x) * g;
 
-            // 22 kHz low-pass: the first-order section, then four second-order sections.
-            Pair z = (mixed + lpIn - lp.firstB * lpOut) * lp.firstInv;
-            lpIn = mixed;
-            lpOut = z;
-            for (int j = 0; j < 4; ++j)
+            // 22 kHz low-pass: the first-order section, then four second-order sections; passed
+            // by where its corner is not below half the rate.
+            Pair z = mixed;
+            if (!lp.passThrough)
             {
-                const Bw2Coeffs& b = lp.sections[j];
-                const Pair ls = z - (b.a1 * lp1[j] + b.a2 * lp2[j]) * b.invA0;
-                z = (ls + 2.0f * lp1[j] + lp2[j]) * b.invA0;
-                lp2[j] = lp1[j];
-                lp1[j] = ls;
+                z = (mixed + lpIn - lp.firstB * lpOut) * lp.firstInv;
+                lpIn = mixed;
+                lpOut = z;
+                for (int j = 0; j < 4; ++j)
+                {
+                    const Bw2Coeffs& b = lp.sections[j];
+                    const Pair ls = z - (b.a1 * lp1[j] + b.a2 * lp2[j]) * b.invA0;
+                    z = (ls + 2.0f * lp1[j] + lp2[j]) * b.invA0;
+                    lp2[j] = lp1[j];
+                    lp1[j] = ls;
+                }
             }
 
             const Pair out = on * z + N * x;

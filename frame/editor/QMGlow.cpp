@@ -116,12 +116,20 @@ QMShadow::QMShadow(Kind k, juce::Colour c, int r, juce::Point<int> o, int s)
 {
 }
 
+namespace
+{
+float physicalScale(juce::Graphics& g)
+{
+    return g.getInternalContext().getPhysicalPixelScaleFactor();
+}
+} // namespace
+
 void QMShadow::render(juce::Graphics& g, const juce::Path& path)
 {
     if (path.isEmpty())
         return;
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale = physicalScale(g);
     if (!(scale > 0.0f))
         return;
 
@@ -136,19 +144,52 @@ void QMShadow::render(juce::Graphics& g, const juce::Path& path)
     if (!g.clipRegionIntersects(visible.getSmallestIntegerContainer()))
         return;
 
-    const auto* mask = findOrMake(path, scale);
-    if (mask == nullptr || !mask->image.isValid())
+    if (auto* mask = findOrMake(path, scale))
+        draw(g, *mask, path, scale);
+}
+
+void QMShadow::draw(juce::Graphics& g, Mask& mask, const juce::Path& shape, float scale) const
+{
+    if (!mask.image.isValid())
         return;
 
     juce::Graphics::ScopedSaveState saved(g);
+    // Narrowing the clip to the mask first keeps the renderer's work to the mask's own pixels.
+    const auto maskArea = mask.pixels.toFloat() / scale;
+    if (!g.reduceClipRegion(maskArea.getSmallestIntegerContainer()))
+        return;
     if (kind == Kind::inner)
-        g.reduceClipRegion(path);
-    g.setColour(colour);
-    g.drawImageTransformed(mask->image,
-                           juce::AffineTransform::translation(static_cast<float>(mask->pixels.getX()),
-                                                              static_cast<float>(mask->pixels.getY()))
-                               .scaled(1.0f / scale),
-                           true);
+        g.reduceClipRegion(shape);
+
+    // Blending a coloured image is much cheaper for the renderer than filling through a mask.
+    if (!mask.tinted.isValid() || mask.tintedColour != colour)
+    {
+        mask.tinted = juce::Image(juce::Image::ARGB, mask.image.getWidth(), mask.image.getHeight(), false,
+                                  juce::SoftwareImageType());
+        mask.tintedColour = colour;
+        const juce::Image::BitmapData from(mask.image, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to(mask.tinted, juce::Image::BitmapData::writeOnly);
+        const auto premultiplied = colour.getPixelARGB();
+        for (int y = 0; y < from.height; ++y)
+        {
+            const auto* a = from.getLinePointer(y);
+            auto* p = reinterpret_cast<juce::PixelARGB*>(to.getLinePointer(y));
+            for (int x = 0; x < from.width; ++x)
+            {
+                p[x] = premultiplied;
+                p[x].multiplyAlpha(a[x * from.pixelStride]);
+            }
+        }
+    }
+
+    g.setColour(juce::Colours::black); // opaque: the image carries its own alpha
+    // The mask is made at the device's resolution, so the drawing transform is a unit scale with
+    // at most a fraction of a pixel of offset: the nearest pixel is exact enough, and cheap.
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(mask.tinted,
+                           juce::AffineTransform::translation(static_cast<float>(mask.pixels.getX()),
+                                                              static_cast<float>(mask.pixels.getY()))
+                               .scaled(1.0f / scale));
 }
 
 void QMShadow::render(juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)
@@ -161,7 +202,27 @@ void QMShadow::render(juce::Graphics& g, const juce::Path& path, const juce::Pat
 void QMShadow::render(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                       juce::Justification justification)
 {
-    render(g, textPath(text, g.getCurrentFont(), area, justification));
+    if (text.isEmpty())
+        return;
+    const auto scale = physicalScale(g);
+    if (!(scale > 0.0f))
+        return;
+
+    TextKey key{text, g.getCurrentFont(), area, justification.getFlags()};
+    for (auto& mask : cache)
+        if (mask.scale == scale && mask.textKey == key)
+        {
+            mask.lastUse = ++useCounter;
+            if (g.clipRegionIntersects((mask.pixels.toFloat() / scale).getSmallestIntegerContainer()))
+                draw(g, mask, mask.shape, scale);
+            return;
+        }
+
+    const auto path = textPath(text, key.font, area, justification);
+    render(g, path);
+    for (auto& mask : cache)
+        if (mask.scale == scale && mask.shape == path)
+            mask.textKey = std::move(key);
 }
 
 juce::Path QMShadow::textPath(const juce::String& text, const juce::Font& font, juce::Rectangle<float> area,
@@ -176,7 +237,7 @@ juce::Path QMShadow::textPath(const juce::String& text, const juce::Font& font, 
     return path;
 }
 
-const QMShadow::Mask* QMShadow::findOrMake(const juce::Path& shape, float scale)
+QMShadow::Mask* QMShadow::findOrMake(const juce::Path& shape, float scale)
 {
     ++useCounter;
     for (auto& mask : cache)
@@ -202,7 +263,7 @@ const QMShadow::Mask* QMShadow::findOrMake(const juce::Path& shape, float scale)
     if (pixels.isEmpty() || pixels.getWidth() > 8192 || pixels.getHeight() > 8192)
         return nullptr;
 
-    Mask made{shape, scale, pixels, makeMask(shape, scale, pixels), useCounter};
+    Mask made{shape, {}, scale, pixels, makeMask(shape, scale, pixels), useCounter, {}, {}};
     ++blurCount;
 
     if (static_cast<int>(cache.size()) < cacheSize)

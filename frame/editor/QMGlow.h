@@ -65,16 +65,36 @@ public:
     static constexpr int cacheSize = 8;
 
 private:
+    // The layout a text shadow was made for, so painting the same text again needs no layout.
+    struct TextKey
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<float> area;
+        int justification = 0;
+
+        bool operator==(const TextKey& other) const
+        {
+            return text == other.text && area == other.area && justification == other.justification &&
+                   font == other.font;
+        }
+    };
+
     struct Mask
     {
         juce::Path shape;
+        TextKey textKey;
         float scale = 0.0f;
         juce::Rectangle<int> pixels; // in physical pixels of the user space
-        juce::Image image;
+        juce::Image image;           // the blurred coverage, one channel
         std::uint64_t lastUse = 0;
+        // The coverage in the shadow's colour, ready to draw; remade when the colour changes.
+        juce::Image tinted;
+        juce::Colour tintedColour;
     };
 
-    const Mask* findOrMake(const juce::Path& shape, float scale);
+    Mask* findOrMake(const juce::Path& shape, float scale);
+    void draw(juce::Graphics& g, Mask& mask, const juce::Path& shape, float scale) const;
     juce::Image makeMask(const juce::Path& shape, float scale, juce::Rectangle<int> pixels) const;
 
     Kind kind;

@@ -1,6 +1,7 @@
 #include "QMHeader.h"
 
 #include "QMFonts.h"
+#include "QMPresetManager.h"
 #include "QMProcessor.h"
 #include "QMUpdateManager.h"
 
@@ -36,10 +37,8 @@ QMHeader::QMHeader(QMProcessor& processorToUse)
                             updateButtonOpacity, clear, updateImage, updateButtonOpacity, clear);
     addChildComponent(*updateButton);
 
-    const auto panelPicture = juce::ImageCache::getFromMemory(QMFrameData::QMHeaderPresetBG_png,
-                                                              QMFrameData::QMHeaderPresetBG_pngSize);
-    if (panelPicture.isValid())
-        panelRatio = static_cast<double>(panelPicture.getWidth()) / panelPicture.getHeight();
+    presetPanel = std::make_unique<QMPresetPanel>(*processor.presetManager);
+    addAndMakeVisible(*presetPanel);
 
     updateState.referTo(processor.updateState);
     updateState.addListener(this);
@@ -65,10 +64,14 @@ void QMHeader::resized()
     int band = juce::jmax(0, width - 2 * margin);
     const int innerHeight = juce::jmax(0, height - 2 * top);
 
+    // The panel keeps the proportions of its background picture.
+    const auto& panelPicture = presetPanel->background;
+    const auto panelRatio = panelPicture.isValid()
+                                ? static_cast<double>(panelPicture.getWidth()) / panelPicture.getHeight()
+                                : 1.0;
     const int panelWidth = static_cast<int>(innerHeight * panelRatio);
     const int panelX = margin + band / 2 - panelWidth / 2;
-    const juce::Rectangle<int> panelBounds(panelX, top, panelWidth, innerHeight);
-    juce::ignoreUnused(panelBounds);
+    presetPanel->setBounds(panelX, top, panelWidth, innerHeight);
 
     const auto logoRatio = logo->logoImage.isValid()
                                ? static_cast<double>(logo->logoImage.getWidth()) / logo->logoImage.getHeight()

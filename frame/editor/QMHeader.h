@@ -6,6 +6,7 @@
 // plug-in uses. The frame gives the logo and the update button their click actions.
 
 #include "QMLogo.h"
+#include "QMPresetPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +28,8 @@ public:
     juce::Value updateState;
     juce::Image updateImage;
     std::unique_ptr<QMLogo> logo;
+    // Works on the processor's preset manager.
+    std::unique_ptr<QMPresetPanel> presetPanel;
     std::unique_ptr<juce::ImageButton> updateButton;
 
     // Children with this component ID get the space right of the preset panel.
@@ -34,8 +37,6 @@ public:
 
 private:
     QMProcessor& processor;
-    // Width over height of the preset panel's background picture, which sets the panel's width.
-    double panelRatio = 1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QMHeader)
 };

@@ -1,11 +1,8 @@
 #include "QMLogo.h"
 
-#include <QMFrameData.h>
+#include "QMHoverFade.h"
 
-namespace
-{
-constexpr int fadeMilliseconds = 250;
-}
+#include <QMFrameData.h>
 
 QMLogo::QMLogo(const juce::String& name)
     : juce::ImageButton(name), logoImage(juce::ImageCache::getFromMemory(QMFrameData::QMHeaderLogo_png,
@@ -24,24 +21,10 @@ QMLogo::~QMLogo()
 
 float QMLogo::targetOpacity() const noexcept
 {
-    if (getToggleState())
-        return downOpacity;
-    switch (getState())
-    {
-    case buttonOver:
-        return overOpacity;
-    case buttonDown:
-        return downOpacity;
-    case buttonNormal:
-    default:
-        return normalOpacity;
-    }
+    return orvani::hoverFadeTarget(*this, normalOpacity, overOpacity, downOpacity);
 }
 
 void QMLogo::fadeToState()
 {
-    const auto target = targetOpacity();
-    if (target != getAlpha())
-        juce::Desktop::getInstance().getAnimator().animateComponent(this, getBounds(), target,
-                                                                    fadeMilliseconds, false, 0.0, 0.0);
+    orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity);
 }

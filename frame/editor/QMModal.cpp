@@ -37,6 +37,7 @@ QMModal::QMModal()
 QMModal::~QMModal()
 {
     // The look-and-feel base goes before the component base: nothing may still use it by then.
+    // Children that use it explicitly (the update dialog's button) are members and gone already.
     setLookAndFeel(nullptr);
 }
 

@@ -19,11 +19,7 @@ QMUpdateModal::QMUpdateModal(QMUpdateManager& updateManagerToUse)
     updateButton->setAlwaysOnTop(true);
 }
 
-QMUpdateModal::~QMUpdateModal()
-{
-    // This dialog is the button's look-and-feel and goes before the button does.
-    updateButton->setLookAndFeel(nullptr);
-}
+QMUpdateModal::~QMUpdateModal() = default;
 
 juce::String QMUpdateModal::getText() const
 {

@@ -69,7 +69,21 @@ public:
     static juce::Image makeScanlineOverlay(const juce::Image& scanlines, int width, int height);
     static constexpr float scanlineBlurRadius = 2.0f;
 
+    /** The screen's own drawing, under and over the children, as paint and paintOverChildren
+        draw it (they keep it as pictures at the context's physical scale between paints). */
+    void paintScreen(juce::Graphics& g);
+    void paintScanlines(juce::Graphics& g);
+
 private:
+    // A picture of paintScreen or paintScanlines at one physical scale: repainting the area of a
+    // moving picture then only copies pixels.
+    struct Layer
+    {
+        float scale = 0.0f;
+        juce::Image image;
+    };
+    template <typename Painter> void drawLayer(juce::Graphics& g, Layer& layer, Painter&& painter);
+
     PluginProcessor& processor;
     juce::Image maskImage;
     juce::Image scanlineImage;
@@ -89,6 +103,8 @@ private:
     const orvani::screen::GlowSettings settings;
     QMDropShadow captionGlow{settings.glow()};
     QMDropShadow captionEdge{settings.edge()};
+
+    Layer under, over;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CRTComponent)
 };

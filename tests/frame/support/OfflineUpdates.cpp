@@ -15,20 +15,18 @@ class OfflineUpdates : public testing::Environment
 public:
     void SetUp() override
     {
-        // The settings file starts a timer when it changes. A timer started before there is a
-        // message system never gets its thread going, and every later timer of the process
-        // would stay silent: the message system comes first and lasts as long as the tests.
-        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        // Storing the address starts the settings file's save timer. Without a message system the
+        // framework's timer thread would wait for it for ever, and no timer of this programme
+        // would fire; this one also takes that thread away again when it ends.
+        const juce::ScopedJuceInitialiser_GUI messages;
         juce::ApplicationProperties settings;
         settings.setStorageParameters(orvani::settingsOptions());
         if (orvani::updateServerAddress(settings) != address)
             orvani::writeUpdateServerAddress(settings, address);
         ASSERT_EQ(orvani::updateServerAddress(settings), address);
     }
-    void TearDown() override { gui.reset(); }
 
 private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     const juce::String address{"http://127.0.0.1:1"};
 };
 
