@@ -119,6 +119,7 @@ juce::PopupMenu PluginProcessor::getPresetMenu()
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
+    PluginEditor::decodePicturesAhead();
     // The frame takes the face at once; the host owns the frame.
     return new QMAudioProcessorEditor(*this, *new PluginEditor(*this));
 }

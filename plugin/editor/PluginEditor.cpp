@@ -5,6 +5,12 @@
 #include "PluginProcessor.h"
 
 #include <BinaryData.h>
+#include <QMFrameData.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -91,6 +97,48 @@ PluginEditor::~PluginEditor()
     for (auto* c : std::initializer_list<juce::Component*>{&ejectArea, &modeSwitch, &bypassSwitch, &knob4,
                                                            &knob3, &knob2, &knob1, &wheel, &screen})
         removeChildComponent(c);
+}
+
+void PluginEditor::decodePicturesAhead()
+{
+    std::vector<std::pair<const char*, int>> pictures;
+    const auto collect = [&pictures](const char* const* names, int count, auto lookup)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            int size = 0;
+            const juce::String name(names[i]);
+            if (const auto* data = lookup(names[i], size); data != nullptr && name.endsWith("_png"))
+                pictures.emplace_back(data, size);
+        }
+    };
+    collect(BinaryData::namedResourceList, BinaryData::namedResourceListSize, BinaryData::getNamedResource);
+    collect(QMFrameData::namedResourceList, QMFrameData::namedResourceListSize,
+            QMFrameData::getNamedResource);
+    if (pictures.empty())
+        return;
+    // The largest first, so that none of them starts last.
+    std::sort(pictures.begin(), pictures.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+
+    // The smallest one here first: the cache and its release timer come into being on this
+    // thread, before any other thread adds to it.
+    juce::ImageCache::getFromMemory(pictures.back().first, pictures.back().second);
+    const auto count = pictures.size() - 1;
+    std::atomic<size_t> next{0};
+    const auto decode = [&]
+    {
+        for (auto i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            juce::ImageCache::getFromMemory(pictures[i].first, pictures[i].second);
+    };
+    const auto helpers = static_cast<size_t>(juce::jlimit(1, 8, juce::SystemStats::getNumCpus()) - 1);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(decode);
+    decode();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 std::array<juce::String, 7> PluginEditor::helpTextsFor(int card)

@@ -55,6 +55,12 @@ public:
     const juce::Image ejectPicture;
     const juce::Image ejectMask;
 
+    /** Decodes every embedded picture of the product and the frame into JUCE's image cache, on
+        several threads at once, so that the editor's components, which load theirs one after
+        another while the window opens, find them decoded. Message thread; returns when all are
+        done. */
+    static void decodePicturesAhead();
+
     static constexpr int faceWidth = 1800;
     static constexpr int faceHeight = 1830;
 
