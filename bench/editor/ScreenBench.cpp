@@ -105,6 +105,38 @@ void VisualiserTick(benchmark::State& state)
 }
 BENCHMARK(VisualiserTick)->Arg(400)->Arg(667)->Unit(benchmark::kMillisecond);
 
+// The parts of that tick: the Notches picture's own paint, and the screen around it (tint, frame
+// and scanlines) with the picture hidden.
+void NotchesPictureAlone(benchmark::State& state)
+{
+    auto& f = fixture();
+    const auto scale = scaleOf(state);
+    auto window = windowImage(scale);
+    auto* vis = f.crt.getVisualiser(1);
+    const auto origin = screenOrigin + vis->getPosition().toFloat();
+    for (auto _ : state)
+    {
+        juce::Graphics g(window);
+        g.addTransform(juce::AffineTransform::translation(origin).scaled(scale));
+        vis->paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(NotchesPictureAlone)->Arg(400)->Arg(667)->Unit(benchmark::kMillisecond);
+
+void VisualiserAreaWithoutPicture(benchmark::State& state)
+{
+    auto& f = fixture();
+    const auto scale = scaleOf(state);
+    auto window = windowImage(scale);
+    auto* vis = f.crt.getVisualiser(1);
+    vis->setVisible(false);
+    const auto area = f.crt.getLayout().visualiser;
+    for (auto _ : state)
+        paintRegion(window, f.crt, area, scale);
+    vis->setVisible(true);
+}
+BENCHMARK(VisualiserAreaWithoutPicture)->Arg(400)->Arg(667)->Unit(benchmark::kMillisecond);
+
 // A bar being dragged: each step has a new value, so the fill and the text are blurred anew.
 void ValueBarMoving(benchmark::State& state)
 {

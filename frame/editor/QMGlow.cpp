@@ -40,6 +40,21 @@ inline std::uint8_t toByte(std::uint32_t accumulated) noexcept
     return static_cast<std::uint8_t>((accumulated + 32768u) >> 16);
 }
 
+// acc += w x src over n bytes. Byte pointers may alias anything, so the compiler is told they do
+// not, which lets it vectorise the loop.
+inline void accumulate(std::uint32_t* __restrict acc, const std::uint8_t* __restrict src, std::uint32_t w,
+                       int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        acc[i] += w * src[i];
+}
+
+inline void store(std::uint8_t* __restrict to, const std::uint32_t* __restrict acc, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = toByte(acc[i]);
+}
+
 // Rows of `channels` interleaved bytes; both passes accumulate whole rows so the inner loops run
 // over contiguous memory.
 void blurBytes(std::uint8_t* data, int width, int height, int lineStride, int channels,
@@ -55,22 +70,22 @@ void blurBytes(std::uint8_t* data, int width, int height, int lineStride, int ch
     for (int y = 0; y < height; ++y)
     {
         auto* row = data + static_cast<ptrdiff_t>(y) * lineStride;
-        for (int x = 0; x < width + 2 * n; ++x)
+        // A row of one colour stays as it is (a scanline pattern is all such rows).
+        bool uniform = true;
+        for (int i = channels; i < rowBytes && uniform; ++i)
+            uniform = row[i] == row[i - channels];
+        if (uniform)
+            continue;
+        std::copy_n(row, rowBytes, padded.data() + n * channels);
+        for (int x = 0; x < n; ++x)
         {
-            const int sx = std::clamp(x - n, 0, width - 1);
-            for (int c = 0; c < channels; ++c)
-                padded[static_cast<size_t>(x * channels + c)] = row[sx * channels + c];
+            std::copy_n(row, channels, padded.data() + x * channels);
+            std::copy_n(row + rowBytes - channels, channels, padded.data() + (n + width + x) * channels);
         }
         std::fill(acc.begin(), acc.end(), 0u);
         for (int k = 0; k < taps; ++k)
-        {
-            const auto w = weights[static_cast<size_t>(k)];
-            const auto* src = padded.data() + k * channels;
-            for (int i = 0; i < rowBytes; ++i)
-                acc[static_cast<size_t>(i)] += w * src[i];
-        }
-        for (int i = 0; i < rowBytes; ++i)
-            row[i] = toByte(acc[static_cast<size_t>(i)]);
+            accumulate(acc.data(), padded.data() + k * channels, weights[static_cast<size_t>(k)], rowBytes);
+        store(row, acc.data(), rowBytes);
     }
 
     // Vertical: from a copy of the rows, edge rows repeated.
@@ -83,15 +98,11 @@ void blurBytes(std::uint8_t* data, int width, int height, int lineStride, int ch
         std::fill(acc.begin(), acc.end(), 0u);
         for (int k = 0; k < taps; ++k)
         {
-            const auto w = weights[static_cast<size_t>(k)];
             const int sy = std::clamp(y + k - n, 0, height - 1);
-            const auto* src = copy.data() + static_cast<ptrdiff_t>(sy) * rowBytes;
-            for (int i = 0; i < rowBytes; ++i)
-                acc[static_cast<size_t>(i)] += w * src[i];
+            accumulate(acc.data(), copy.data() + static_cast<ptrdiff_t>(sy) * rowBytes,
+                       weights[static_cast<size_t>(k)], rowBytes);
         }
-        auto* row = data + static_cast<ptrdiff_t>(y) * lineStride;
-        for (int i = 0; i < rowBytes; ++i)
-            row[i] = toByte(acc[static_cast<size_t>(i)]);
+        store(data + static_cast<ptrdiff_t>(y) * lineStride, acc.data(), rowBytes);
     }
 }
 } // namespace

@@ -44,15 +44,22 @@ PresetLabel::PresetLabel(QMPresetManager& manager) : presetManager(manager)
     setColour(juce::Label::textColourId, juce::Colour(0xffbcbcbc));
     setMinimumHorizontalScale(1.0f);
 
-    presetManager.presetName.addListener(&labelListener);
-    presetManager.apvts.state.addListener(this);
+    {
+        // A host's state restore, on its own thread, notifies these listeners under the same lock.
+        const juce::ScopedLock lock(presetManager.stateLock);
+        presetManager.presetName.addListener(&labelListener);
+        presetManager.apvts.state.addListener(this);
+    }
     refreshText();
 }
 
 PresetLabel::~PresetLabel()
 {
-    presetManager.presetName.removeListener(&labelListener);
-    presetManager.apvts.state.removeListener(this);
+    {
+        const juce::ScopedLock lock(presetManager.stateLock);
+        presetManager.presetName.removeListener(&labelListener);
+        presetManager.apvts.state.removeListener(this);
+    }
     refreshHandover.cancelPendingUpdate();
 }
 
@@ -76,7 +83,11 @@ void PresetLabel::refreshText()
     refreshHandover.cancelPendingUpdate();
     {
         const juce::ScopedValueSetter<bool> inRefresh{refreshing, true};
-        const auto name = presetManager.presetName.toString();
+        const auto name = [this]
+        {
+            const juce::ScopedLock lock(presetManager.stateLock);
+            return presetManager.presetName.toString();
+        }();
         if (name.isEmpty())
         {
             setFont(italicFont);
@@ -113,8 +124,8 @@ void PresetLabel::resized()
 
 juce::PopupMenu PresetLabel::buildMenu()
 {
-    // "Save Preset" depends on the marker of the latest change.
-    refreshHandover.handleUpdateNowIfNeeded();
+    // "Save Preset" depends on the marker, which must include changes not yet notified.
+    refreshText();
 
     auto menu = presetManager.factoryPresets.presetMenu;
 

@@ -81,7 +81,7 @@ QMPresetPanel::QMPresetPanel(QMPresetManager& manager)
     // so the click only resets the heart.
     favouriteButton.onClick = [this]
     {
-        if (presetManager.presetPath.toString().isNotEmpty())
+        if (isPresetLoaded())
         {
             if (favouriteButton.getToggleState())
                 presetManager.addCurrentToFavourites();
@@ -102,10 +102,15 @@ QMPresetPanel::QMPresetPanel(QMPresetManager& manager)
 
 QMPresetPanel::~QMPresetPanel() = default;
 
+bool QMPresetPanel::isPresetLoaded() const
+{
+    const juce::ScopedLock lock(presetManager.stateLock); // a host may be restoring the state
+    return presetManager.presetPath.toString().isNotEmpty();
+}
+
 void QMPresetPanel::showFavouriteState()
 {
-    const auto favourite =
-        presetManager.presetPath.toString().isNotEmpty() && presetManager.isCurrentPresetFavourite();
+    const auto favourite = isPresetLoaded() && presetManager.isCurrentPresetFavourite();
     favouriteButton.setToggleState(favourite, juce::dontSendNotification);
 }
 

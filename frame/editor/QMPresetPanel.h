@@ -69,6 +69,7 @@ public:
 
 private:
     void showFavouriteState();
+    bool isPresetLoaded() const;
 
     QMPresetManager& presetManager;
 

@@ -1,6 +1,8 @@
 #include "CRTComponent.h"
 
+#include "EditorImages.h"
 #include "PluginProcessor.h"
+#include "Visualisers.h"
 
 #include <BinaryData.h>
 
@@ -9,11 +11,6 @@
 
 namespace
 {
-juce::Image picture(const void* data, int size)
-{
-    return juce::SoftwareImageType().convert(juce::ImageCache::getFromMemory(data, size));
-}
-
 constexpr int noCard = 0;
 
 // Per card (none, Notches, Singularity, Death Flange, Canyon, Micro Pitch Shift): WHEEL, KNOB1 to
@@ -41,12 +38,15 @@ const std::array<const char*, 5> barIDs{"WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNO
 } // namespace
 
 CRTComponent::CRTComponent(PluginProcessor& p)
-    : processor(p), maskImage(picture(BinaryData::crtMask_png, BinaryData::crtMask_pngSize)),
-      scanlineImage(picture(BinaryData::scanlines_png, BinaryData::scanlines_pngSize)),
+    : processor(p), maskImage(orvani::softwareImage(BinaryData::crtMask_png, BinaryData::crtMask_pngSize)),
+      scanlineImage(orvani::softwareImage(BinaryData::scanlines_png, BinaryData::scanlines_pngSize)),
       wheelBar(*p.apvts, "WHEEL", &p), knob1Bar(*p.apvts, "KNOB1", &p), knob2Bar(*p.apvts, "KNOB2", &p),
       knob3Bar(*p.apvts, "KNOB3", &p), knob4Bar(*p.apvts, "KNOB4", &p),
       bypassIndicator(*p.apvts, "BYPASS", &p), switchIndicator(*p.apvts, "SWITCH", &p),
-      frameImage(picture(BinaryData::Frame_png, BinaryData::Frame_pngSize))
+      frameImage(orvani::softwareImage(BinaryData::Frame_png, BinaryData::Frame_pngSize)),
+      visualisers{std::make_unique<OrvaniVis>(p), std::make_unique<SingularityVis>(p),
+                  std::make_unique<FlangeVis>(p), std::make_unique<CanyonVis>(p),
+                  std::make_unique<MicroShiftVis>(p)}
 {
     for (auto* c : std::initializer_list<juce::Component*>{&bypassIndicator, &switchIndicator, &wheelBar,
                                                            &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar})
@@ -61,8 +61,7 @@ CRTComponent::CRTComponent(PluginProcessor& p)
                              bar->getTextBoxHeight());
 
     for (auto& vis : visualisers)
-        if (vis != nullptr)
-            addChildComponent(*vis);
+        addChildComponent(*vis);
 
     scanlineOverlay = makeScanlineOverlay(scanlineImage, maskImage.getWidth(), maskImage.getHeight());
 }

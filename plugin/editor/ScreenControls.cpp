@@ -1,6 +1,6 @@
 #include "ScreenControls.h"
 
-#include <BinaryData.h>
+#include "EditorFonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,6 @@ namespace orvani::screen
 {
 namespace
 {
-juce::Typeface::Ptr screenFace()
-{
-    // Made once and kept: on Linux a typeface made from memory cannot be found by its name.
-    static const juce::Typeface::Ptr face =
-        juce::Typeface::createSystemTypefaceFor(BinaryData::Checkbook_ttf, BinaryData::Checkbook_ttfSize);
-    return face;
-}
-
 int whole(double v) noexcept
 {
     return static_cast<int>(v); // toward zero, as every layout step here
@@ -25,7 +17,7 @@ int whole(double v) noexcept
 
 juce::Font font(float height, float extraKerning)
 {
-    return juce::Font(screenFace()).withHeight(height).withExtraKerningFactor(extraKerning);
+    return fontOf(screenTypeface(), height, extraKerning);
 }
 
 juce::Font fitted(const juce::Font& f, const juce::String& text, float maxWidth)

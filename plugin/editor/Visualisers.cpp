@@ -206,9 +206,10 @@ void MicroShiftVis::audioProcessorParameterChanged(juce::AudioProcessor*, int pa
     if (parameterIndex != orvani::wheelPosition && parameterIndex != orvani::knob1Position)
         return;
     const auto& parameters = processor.getParameters();
-    const auto mix = parameters[orvani::knob1Position]->getValue();
-    const auto shift = parameters[orvani::wheelPosition]->getValue();
-    spread.store(static_cast<double>(mix) * static_cast<double>(shift), std::memory_order_relaxed);
+    // For Micro Pitch Shift: SHIFT (KNOB1) times MIX (WHEEL).
+    const auto knob1 = parameters[orvani::knob1Position]->getValue();
+    const auto wheel = parameters[orvani::wheelPosition]->getValue();
+    spread.store(static_cast<double>(knob1) * static_cast<double>(wheel), std::memory_order_relaxed);
 }
 
 void MicroShiftVis::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) {}

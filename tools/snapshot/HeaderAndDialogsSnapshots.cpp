@@ -69,7 +69,7 @@ void headerAndDialogs(Context& context)
         footer.setBounds(0, 0, 1800, 69);
         footer.statusLabel->setText(state == 0   ? "Drag up or down to change the wheel's rate"
                                     : state == 1 ? "Turn to set the depth of the effect"
-                                                 : "",
+                                                 : "Bypass",
                                     juce::dontSendNotification);
         write(context, footer, "footer_state" + juce::String(state));
 

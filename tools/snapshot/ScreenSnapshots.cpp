@@ -87,6 +87,12 @@ void screen(Context& context)
     insert(processor, crt, 1);
     write(context, onBackground(crt, whole, 0.4f), "screen_notches_scale040");
     write(context, onBackground(crt, whole, 0.667f), "screen_notches_scale0667");
+    // The empty Q bar at the largest window size, its pixels enlarged.
+    {
+        const auto q = onBackground(crt, crt.getLayout().sliders[2], 0.667f);
+        write(context, q.rescaled(q.getWidth() * 4, q.getHeight() * 4, juce::Graphics::lowResamplingQuality),
+              "screen_q_bar_scale0667_pixels");
+    }
 
     // The overlay alone, over mid grey (its lines are dark).
     {

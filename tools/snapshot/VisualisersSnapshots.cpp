@@ -61,15 +61,15 @@ void visualisers(Context& context)
     processor.setDspSelection(5);
     struct Spread
     {
-        float mix, shift;
+        float knob1, wheel;
     };
     for (const auto& s : {Spread{0.0f, 1.0f}, Spread{0.5f, 0.5f}, Spread{1.0f, 1.0f}})
     {
         MicroShiftVis shift(processor);
         shift.setBounds(0, 0, 1331, 754);
-        processor.getParameters()[knob1Position]->setValueNotifyingHost(s.mix);
-        processor.getParameters()[wheelPosition]->setValueNotifyingHost(s.shift);
-        writeOnBlack(context, shift, "vis_micro_shift_spread_" + juce::String(s.mix * s.shift, 2));
+        processor.getParameters()[knob1Position]->setValueNotifyingHost(s.knob1);
+        processor.getParameters()[wheelPosition]->setValueNotifyingHost(s.wheel);
+        writeOnBlack(context, shift, "vis_micro_shift_spread_" + juce::String(s.knob1 * s.wheel, 2));
     }
 }
 } // namespace orvani::snapshot

@@ -8,6 +8,7 @@
 #include "../PresetTestSupport.h"
 #include "QMPresetPanel.h"
 #include "frame/support/MessagePump.h"
+#include "support/VirtualDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,13 +66,9 @@ public:
 class PanelFixture : public presettest::PresetFixture
 {
 protected:
-    void SetUp() override
-    {
-        PresetFixture::SetUp();
-        // JUCE starts its timer thread from the first posted message; in a few test processes that
-        // start never happens and no timer fires. This starts it when it is missing.
-        juce::Timer::callPendingTimersSynchronously();
-    }
+    // Windows (the popup menu) on a virtual display need the window-manager atoms, made before
+    // the fixture starts JUCE's GUI.
+    static void SetUpTestSuite() { static const orvani::test::WindowManagerAtoms atoms; }
 
     void TearDown() override
     {

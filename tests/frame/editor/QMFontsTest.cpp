@@ -14,7 +14,8 @@ TEST(FrameFonts, AreTheEmbeddedFacesMadeOnce)
         juce::Typeface::Ptr (*face)();
         const char* style;
     };
-    for (const auto& c : {Case{orvani::interLightTypeface, "Light"}, Case{orvani::interMediumTypeface, "Medium"}})
+    for (const auto& c :
+         {Case{orvani::interLightTypeface, "Light"}, Case{orvani::interMediumTypeface, "Medium"}})
     {
         const auto face = c.face();
         ASSERT_NE(face, nullptr);

@@ -3,8 +3,10 @@
 // the screen's own typeface, the scanline overlay and the tube mask.
 
 #include "CRTComponent.h"
+#include "EditorFonts.h"
 #include "PluginProcessor.h"
 #include "frame/support/MessagePump.h"
+#include "frame/support/SyntheticMouse.h"
 
 #include <BinaryData.h>
 
@@ -143,11 +145,12 @@ TEST_F(Screen, BeforeTheFirstUpdateCaptionsAreEmptyAndHelpTextsAreTheParameterNa
     EXPECT_EQ(crt.getBypassIndicator().getHelpText(), parameter("BYPASS").getName(20));
     for (int card = 1; card <= 5; ++card)
     {
-        if (auto* vis = crt.getVisualiser(card))
-        {
-            EXPECT_FALSE(vis->isVisible()) << card;
-        }
+        ASSERT_NE(crt.getVisualiser(card), nullptr);
+        EXPECT_FALSE(crt.getVisualiser(card)->isVisible()) << card;
+        EXPECT_EQ(crt.getVisualiser(card)->getParentComponent(), &crt);
     }
+    EXPECT_EQ(crt.getVisualiser(0), nullptr);
+    EXPECT_EQ(crt.getVisualiser(6), nullptr);
 }
 
 TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
@@ -167,10 +170,8 @@ TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
             EXPECT_EQ(controls[i]->getHelpText(), expected.help[i]) << card << " help " << i;
         for (int v = 1; v <= 5; ++v)
         {
-            if (auto* vis = crt.getVisualiser(v))
-            {
-                EXPECT_EQ(vis->isVisible(), v == card) << card << " visualiser " << v;
-            }
+            EXPECT_EQ(crt.getVisualiser(v)->isVisible(), v == card) << card << " visualiser " << v;
+            EXPECT_EQ(crt.getVisualiser(v)->getBounds(), crt.getLayout().visualiser);
         }
     }
 
@@ -179,6 +180,28 @@ TEST_F(Screen, CaptionsHelpTextsAndVisualiserFollowTheCard)
     crt.updateControlsForEffect();
     EXPECT_EQ(crt.getCaptions()[2], "<-->");
     EXPECT_EQ(crt.getSwitchIndicator().getHelpText(), "");
+}
+
+struct MessageRecorder : juce::ActionListener
+{
+    void actionListenerCallback(const juce::String& message) override { messages.add(message); }
+    juce::StringArray messages;
+};
+
+TEST_F(Screen, EnteringAControlSendsItsCardsHelpTextThroughTheProcessor)
+{
+    MessageRecorder relayed;
+    processor.addActionListener(&relayed);
+    insert(2);
+    orvani::test::hover(crt.getKnob2Bar());
+    orvani::test::leave(crt.getKnob2Bar());
+    orvani::test::hover(crt.getSwitchIndicator());
+    insert(0);
+    orvani::test::hover(crt.getWheelBar());
+    const bool arrived = orvani::test::pumpMessagesUntil([&] { return relayed.messages.size() == 4; });
+    processor.removeActionListener(&relayed);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(relayed.messages, juce::StringArray({"Spaghettification", "", "Wet Only", ""}));
 }
 
 TEST_F(Screen, DoubleClickReturnsTheBarToTheCurrentCardsDefault)
@@ -480,9 +503,9 @@ TEST_F(Screen, TextsUseTheEmbeddedTerminalFace)
 {
     insert(1);
     paintOf(crt);
-    const auto face = orvani::screen::font(10.0f).getTypefacePtr();
+    const auto face = orvani::screenTypeface();
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->getName(), "Glass TTY VT220");
+    EXPECT_EQ(orvani::screen::font(36.0f, 0.075f).getTypefacePtr(), face);
     EXPECT_EQ(crt.getWheelBar().getFeel().lastFont().getTypefacePtr(), face);
     EXPECT_EQ(crt.getKnob2Bar().getFeel().lastFont().getTypefacePtr(), face);
     // The family name alone finds nothing on this system: only the typeface object is the face.
@@ -530,7 +553,7 @@ TEST_F(Screen, TheOverlayIsBuiltOnceAsTheStretchedFadedBlurredPattern)
 TEST_F(Screen, NothingIsPaintedOutsideTheTube)
 {
     const auto& mask = crt.getMask();
-    for (const int card : {0, 1, 5})
+    for (const int card : {0, 1, 2, 3, 4, 5})
     {
         insert(card);
         set("WHEEL", 1.0f);
@@ -550,6 +573,40 @@ TEST_F(Screen, NothingIsPaintedOutsideTheTube)
         EXPECT_GT(outside, 1000) << "the mask has corners outside the tube";
         EXPECT_EQ(painted, 0) << card;
     }
+}
+
+// The screen keeps its own drawing as pictures between paints: after a card change or at another
+// window size they must show what a screen built afresh shows.
+TEST_F(Screen, KeptPicturesFollowTheCardAndTheScale)
+{
+    auto strip = [&](const juce::Image& image, float scale)
+    {
+        const auto area = (crt.getLayout().strip.toFloat() * scale).getSmallestIntegerContainer();
+        return image.getClippedImage(area.getIntersection(image.getBounds()));
+    };
+    auto samePixels = [](const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+
+    insert(1);
+    const auto notches = paintOf(crt, 0.5f);
+    insert(4);
+    const auto canyon = paintOf(crt, 0.5f);
+    const auto canyonSmall = paintOf(crt, 0.4f);
+
+    CRTComponent fresh(processor);
+    fresh.setSize(1470, 1125);
+    fresh.updateControlsForEffect();
+    EXPECT_FALSE(samePixels(strip(notches, 0.5f), strip(canyon, 0.5f)));
+    EXPECT_TRUE(samePixels(strip(canyon, 0.5f), strip(paintOf(fresh, 0.5f), 0.5f)));
+    EXPECT_TRUE(samePixels(strip(canyonSmall, 0.4f), strip(paintOf(fresh, 0.4f), 0.4f)));
 }
 
 TEST_F(Screen, RepaintingTheSameScreenBlursNothingAgain)

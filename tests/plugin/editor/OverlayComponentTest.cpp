@@ -209,6 +209,32 @@ TEST_F(Chooser, ThePictureAreaShowsTheChosenCard)
         EXPECT_GT(largestDifference(cards[i], cards[i - 1]), 8) << i;
 }
 
+// The button itself is transparent; hovering lays white at alpha 13 over the field and pressing
+// white at alpha 51, in the chooser's rounded shape.
+TEST_F(Chooser, TheButtonBrightensTheFieldWhenHoveredAndMoreWhenPressed)
+{
+    auto chooser = makeChooser(1);
+    struct Case
+    {
+        juce::Button::ButtonState state;
+        int alpha;
+    };
+    for (const auto& c : {Case{juce::Button::buttonNormal, 0}, Case{juce::Button::buttonOver, 13},
+                          Case{juce::Button::buttonDown, 51}})
+    {
+        chooser->insertButton.setState(c.state);
+        const auto painted = paintedPixels(chooser->insertButton);
+        const auto inside = painted.getPixelAt(30, 69);
+        EXPECT_NEAR(inside.getAlpha(), c.alpha, 1) << c.state;
+        if (c.alpha > 0)
+        {
+            EXPECT_EQ(inside.getRed(), 255);
+        }
+        // The corner stays clear: the corner radius is 24, not the usual 6.
+        EXPECT_EQ(painted.getPixelAt(4, 4).getAlpha(), 0) << c.state;
+    }
+}
+
 // The list arrow points up while the drop-down list is open and down again after it closes.
 TEST_F(Chooser, TheListArrowFollowsTheDropDown)
 {
