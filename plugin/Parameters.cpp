@@ -48,7 +48,8 @@ juce::StringArray divisionNames()
 
 int divisionIndex(float normalisedValue) noexcept
 {
-    const auto v = juce::jlimit(0.0f, 1.0f, normalisedValue);
+    // A NaN from a host reads as the first division rather than reaching the conversion.
+    const auto v = std::isfinite(normalisedValue) ? juce::jlimit(0.0f, 1.0f, normalisedValue) : 0.0f;
     return juce::jmin(numDivisions - 1, static_cast<int>(13.0f * v + 1e-4f));
 }
 } // namespace orvani
@@ -136,7 +137,7 @@ bool WheelParameter::isSynced() const noexcept
 
 float WheelParameter::getDefaultValue() const
 {
-    return isSynced() ? 0.5f : defaults[effect.load(std::memory_order_relaxed)];
+    return isSynced() ? orvani::syncedWheelDefault : defaults[effect.load(std::memory_order_relaxed)];
 }
 
 juce::String WheelParameter::getName(int maximumStringLength) const

@@ -115,4 +115,7 @@ juce::StringArray divisionNames();
     A host's value for step k is k / 13 snapped to the parameter's 1e-7 grid, which can lie just
     under k / 13; the small allowance lands it on k. */
 int divisionIndex(float normalisedValue) noexcept;
+
+/** Where a synced wheel returns on a double-click: the division that 0.5 shows, on the grid. */
+inline constexpr float syncedWheelDefault = 6.0f / 13.0f;
 } // namespace orvani

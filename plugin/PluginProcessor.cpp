@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 
 #include "FactoryPresets.h"
+#include "PluginEditor.h"
+#include "QMAudioProcessorEditor.h"
 #include "QMPresetManager.h"
 #include "rack/RackChain.h"
 
@@ -115,6 +117,13 @@ juce::PopupMenu PluginProcessor::getPresetMenu()
     return menu;
 }
 
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    PluginEditor::decodePicturesAhead();
+    // The frame takes the face at once; the host owns the frame.
+    return new QMAudioProcessorEditor(*this, *new PluginEditor(*this));
+}
+
 //==============================================================================
 void PluginProcessor::announceParameterInfoChanged()
 {
@@ -161,6 +170,7 @@ void PluginProcessor::repaintEditor()
 
 void PluginProcessor::EditorRepaint::handleAsyncUpdate()
 {
+    processor.selectionChanged.sendSynchronousChangeMessage();
     if (auto* editor = processor.getActiveEditor())
         editor->repaint();
 }
@@ -243,8 +253,8 @@ float PluginProcessor::rateFor(int effect) noexcept
 
     const auto tempo = syncPosition.bpm;
     const auto fs = getSampleRate();
-    // Without a rate or a tempo there is no period; the wheel's own rate stays meaningful.
-    if (!(tempo > 0.0) || !(fs > 0.0))
+    // Without a rate or a finite tempo there is no period; the wheel's own rate stays meaningful.
+    if (!(tempo > 0.0) || !std::isfinite(tempo) || !(fs > 0.0))
         return real(wheelRow, effect);
 
     const auto beats = divisionBeats[static_cast<size_t>(divisionIndex(raw(wheelPosition)))];

@@ -265,7 +265,9 @@ TEST(Parameters, WheelShowsTempoDivisionsOnlyWhileSyncedOnNotchesOrDeathFlange)
         EXPECT_EQ(wheel->getLabel(), "");
         EXPECT_EQ(wheel->getNumSteps(), 14);
         EXPECT_TRUE(wheel->isDiscrete());
-        EXPECT_EQ(wheel->getDefaultValue(), 0.5f);
+        // A double-click returns to a step of the 1/13 grid: the division that 0.5 shows.
+        EXPECT_EQ(wheel->getDefaultValue(), 6.0f / 13.0f);
+        EXPECT_EQ(wheel->getText(wheel->getDefaultValue(), 8), "1/4 Trip.");
         EXPECT_EQ(wheel->getAllValueStrings(), divisionNames());
         EXPECT_EQ(base(*wheel).getValue(), stored); // the mode never moves the value
 
@@ -294,5 +296,22 @@ TEST(Parameters, WheelShowsTempoDivisionsOnlyWhileSyncedOnNotchesOrDeathFlange)
     EXPECT_EQ(wheel->getText(1.0f, 8), "0.100");
     wheel->effect = 1;
     EXPECT_EQ(wheel->getText(1.0f, 8), "1/16");
+}
+TEST(Parameters, EverySyncedWheelStepShowsItsOwnDivision)
+{
+    // The editor's wheel moves in steps k/13; the parameter keeps them snapped to its 1e-7 grid,
+    // which for some k lies just below k/13.
+    const Tables t;
+    auto wheel = t.makeWheel(1);
+    wheel->syncOn = true;
+    const auto names = divisionNames();
+    for (int k = 0; k <= 13; ++k)
+    {
+        base(*wheel).setValue(static_cast<float>(k) / 13.0f);
+        EXPECT_EQ(wheel->getText(base(*wheel).getValue(), 16), names[k]) << k;
+        EXPECT_EQ(divisionIndex(base(*wheel).getValue()), k);
+    }
+    EXPECT_EQ(divisionIndex(-1.0f), 0);
+    EXPECT_EQ(divisionIndex(2.0f), 13);
 }
 } // namespace

@@ -494,6 +494,15 @@ TEST_F(Processor, SyncedRatesFollowTheHostTempo)
         EXPECT_NEAR(zone(speedMap, speed), rate, rate * 1e-5f) << wheel;
     }
 
+    // Each of the editor's fourteen steps plays its own division (a beat lasts 0.5 s at 120 bpm).
+    for (int k = 0; k <= 13; ++k)
+    {
+        param(*p, wheelPosition).setValueNotifyingHost(static_cast<float>(k) / 13.0f);
+        p->updateDspParameters();
+        const auto expected = static_cast<float>(1.0 / (p->divisionBeats[static_cast<size_t>(k)] * 0.5));
+        EXPECT_NEAR(zone(speedMap, speed), expected, expected * 1e-5f) << k;
+    }
+
     // Without a play head the wheel's own rate applies.
     p->setPlayHead(nullptr);
     param(*p, wheelPosition).setValueNotifyingHost(0.5f);
