@@ -16,8 +16,7 @@ using orvani::notches::SectionCoefficients;
 using orvani::notches::SectionTable;
 
 // The section table in lane order: left section k in lane 2k, right section k in lane 2k + 1.
-// The two lanes without a left section get a bandwidth so wide that r rounds to 0, which makes
-// their coefficients 0.
+// The two lanes without a left section are unused: their coefficients are 0.
 constexpr SectionTable makeTable() noexcept
 {
     SectionTable t{};
@@ -32,35 +31,45 @@ constexpr SectionTable makeTable() noexcept
         t.bSlope[lane] = line.bSlope;
     }
     for (const int lane : {8, 10})
-        t.bBase[lane] = 1.0e30f;
+        t.unused[lane] = true;
     return t;
 }
 constexpr SectionTable kTable = makeTable();
 
-bool avx2Usable() noexcept
+// The widest coefficient build the processor can run.
+notchesDSP::Vectors widestVectors() noexcept
 {
 #if ORVANI_NOTCHES_VECTORS && (defined(__x86_64__) || defined(__i386__))
-    return orvani::notches::kAvx2RunBuilt && __builtin_cpu_supports("avx2");
-#else
-    return false;
+    if (orvani::notches::kAvx512RunBuilt && __builtin_cpu_supports("avx512f"))
+        return notchesDSP::Vectors::avx512;
+    if (orvani::notches::kAvx2RunBuilt && __builtin_cpu_supports("avx2"))
+        return notchesDSP::Vectors::avx2;
 #endif
+    return notchesDSP::Vectors::baseline;
 }
 
-void coefficientRun(bool avx2, int n, const float* D, const float* q, float c, float* theta,
+void coefficientRun(notchesDSP::Vectors vectors, int n, const float* D, const float* q, float c, float* theta,
                     SectionCoefficients* out) noexcept
 {
 #if ORVANI_NOTCHES_VECTORS
-    if (avx2)
+    if (vectors == notchesDSP::Vectors::avx512)
+        orvani::notches::coefficientRunAvx512(kTable, n, D, q, c, theta, out);
+    else if (vectors == notchesDSP::Vectors::avx2)
         orvani::notches::coefficientRunAvx2(kTable, n, D, q, c, theta, out);
     else
         orvani::notches::coefficientRun<orvani::notches::Double2, 2>(kTable, n, D, q, c, theta, out);
 #else
-    (void)avx2;
+    (void)vectors;
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
     for (int i = 0; i < n; ++i)
         for (int s = 0; s < kSectionLanes; ++s)
         {
+            if (kTable.unused[s])
+            {
+                theta[s] = out[i].r2[s] = out[i].a[s] = 0.0f;
+                continue;
+            }
             const float f0 = kTable.f0Base[s] + kTable.f0Slope[s] * D[i];
             const float b = kTable.bBase[s] + kTable.bSlope[s] * D[i];
             theta[s] = kTwoPi * f0 * c;
@@ -136,7 +145,7 @@ inline Pair makePair(float l, float r) noexcept
 }
 } // namespace
 
-notchesDSP::notchesDSP() noexcept : useAvx2(avx2Usable()) {}
+notchesDSP::notchesDSP() noexcept : vectors(widestVectors()) {}
 
 void notchesDSP::buildUserInterface(UI* ui)
 {
@@ -265,7 +274,7 @@ void notchesDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             mix[i] = mixSmoother.step(mixInput, pole);
             gain[i] = gainSmoother.step(gainInput, pole);
         }
-        coefficientRun(useAvx2, n, sweep, q, cc, theta, co);
+        coefficientRun(vectors, n, sweep, q, cc, theta, co);
 
         // Pass 2: both channels side by side through the chains with their feedback, the
         // high-pass, the mix and gain, the 22 kHz low-pass and the bypass crossfade.

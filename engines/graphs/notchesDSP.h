@@ -32,6 +32,14 @@ public:
 
     notchesDSP() noexcept;
 
+    // The instruction sets the section coefficients can be computed with; all give the same bits.
+    enum class Vectors
+    {
+        baseline,
+        avx2,
+        avx512
+    };
+
     void buildUserInterface(UI* ui) override;
     void instanceConstants(int rate) override;
     void instanceResetUserInterface() override;
@@ -73,7 +81,7 @@ private:
     float fRPhase[kRightSections] = {};
 
     // Constants.
-    bool useAvx2 = false; // set at construction from what the processor offers
+    Vectors vectors = Vectors::baseline; // set at construction from what the processor offers
     float c = 1.0f;
     orvani::blocks::SmootherCoeffs smoothing;
     orvani::blocks::Bw2Coeffs highPass;

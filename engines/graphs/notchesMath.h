@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Everything here is compiled once per instruction set (the AVX2 file defines its own name), so
+// Everything here is compiled once per instruction set (the AVX files define their own names), so
 // the linker never mixes the two builds of an inline function; for the same reason nothing here
 // calls an inline function of the standard library.
 #ifndef ORVANI_NOTCHES_ISA
@@ -25,13 +25,15 @@ namespace orvani::notches
 constexpr int kSectionLanes = 12;
 constexpr int kMaxRun = 32; // samples per coefficient run
 
-// Centre f0 = base + slope D and bandwidth b = base + slope D of every lane, in Hz.
+// Centre f0 = base + slope D and bandwidth b = base + slope D of every lane, in Hz. A lane marked
+// unused gets coefficients and a centre angle of 0 without being computed.
 struct SectionTable
 {
     alignas(32) float f0Base[kSectionLanes];
     alignas(32) float f0Slope[kSectionLanes];
     alignas(32) float bBase[kSectionLanes];
     alignas(32) float bSlope[kSectionLanes];
+    bool unused[kSectionLanes];
 };
 
 // Per sample: r^2 and 2 r cos(theta) of every lane.
@@ -66,12 +68,17 @@ inline double clampTo(double x, double lo, double hi) noexcept
 
 #if defined(__GNUC__)
 #define ORVANI_NOTCHES_VECTORS 1
-// Two lanes fit the baseline SSE2 registers; the AVX2 coefficient file uses four.
+// Two lanes fit the baseline SSE2 registers; the AVX2 coefficient file uses four and the AVX-512
+// file eight.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef std::int64_t Int2 __attribute__((vector_size(16)));
 #if defined(__AVX2__)
 typedef double Double4 __attribute__((vector_size(32)));
 typedef std::int64_t Int4 __attribute__((vector_size(32)));
+#endif
+#if defined(__AVX512F__)
+typedef double Double8 __attribute__((vector_size(64)));
+typedef std::int64_t Int8 __attribute__((vector_size(64)));
 #endif
 
 template <typename V, typename I> inline I vectorBits(V x) noexcept
@@ -114,6 +121,20 @@ inline Double4 fromBits(Int4 b) noexcept
     return vectorFromBits<Double4, Int4>(b);
 }
 inline Double4 clampTo(Double4 x, double lo, double hi) noexcept
+{
+    return vectorClamp(x, lo, hi);
+}
+#endif
+#if defined(__AVX512F__)
+inline Int8 bitsOf(Double8 x) noexcept
+{
+    return vectorBits<Double8, Int8>(x);
+}
+inline Double8 fromBits(Int8 b) noexcept
+{
+    return vectorFromBits<Double8, Int8>(b);
+}
+inline Double8 clampTo(Double8 x, double lo, double hi) noexcept
 {
     return vectorClamp(x, lo, hi);
 }
@@ -185,75 +206,109 @@ inline float cosf(float x) noexcept
     return static_cast<float>(cosDouble(static_cast<double>(x)));
 }
 #if ORVANI_NOTCHES_VECTORS
-// The coefficients of a run of n <= kMaxRun samples: theta = 2 pi f0 c and x = -pi b c / q in
-// float, then exp(x) and cos(theta) W lanes at a time in double lanes of type V over the whole
-// run (many independent evaluations side by side), then r^2 and 2 r cos(theta) in float.
+// The coefficients of a run of 1 <= n <= kMaxRun samples: theta = 2 pi f0 c and x = -pi b c / q in
+// float, then exp(x) and cos(theta) W lanes at a time in double lanes of type V, then r^2 and
+// 2 r cos(theta) in float. Each used lane's run of samples lies side by side (so every step is
+// many independent evaluations in a row), padded to whole vectors with harmless values.
 template <typename V, int W>
 inline void coefficientRun(const SectionTable& table, int n, const float* D, const float* q, float c,
                            float* theta, SectionCoefficients* out) noexcept
 {
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
-    constexpr int kAll = kMaxRun * kSectionLanes;
-    alignas(32) float xf[kAll], tf[kAll];
-    alignas(32) double xd[kAll], td[kAll];
-    for (int i = 0; i < n; ++i)
-        for (int s = 0; s < kSectionLanes; ++s)
+    const int padded = (n + W - 1) / W * W;
+    alignas(32) float sweep[kMaxRun], sharpness[kMaxRun];
+    for (int i = 0; i < kMaxRun; ++i)
+    {
+        sweep[i] = i < n ? D[i] : 0.0f;
+        sharpness[i] = i < n ? q[i] : 1.0f;
+    }
+    int lanes[kSectionLanes];
+    int used = 0;
+    for (int s = 0; s < kSectionLanes; ++s)
+    {
+        if (!table.unused[s])
         {
-            const float f0 = table.f0Base[s] + table.f0Slope[s] * D[i];
-            const float b = table.bBase[s] + table.bSlope[s] * D[i];
-            tf[i * kSectionLanes + s] = kTwoPi * f0 * c;
-            xf[i * kSectionLanes + s] = -(kPi * b * c / q[i]);
+            lanes[used++] = s;
+            continue;
         }
-    const int total = n * kSectionLanes; // a multiple of W
-    for (int k = 0; k < total; ++k)
-    {
-        xd[k] = static_cast<double>(xf[k]);
-        td[k] = static_cast<double>(tf[k]);
+        theta[s] = 0.0f;
+        for (int i = 0; i < n; ++i)
+            out[i].r2[s] = out[i].a[s] = 0.0f;
     }
-    for (int k = 0; k < total; k += W)
+
+    alignas(64) float tf[kSectionLanes][kMaxRun], xf[kSectionLanes][kMaxRun];
+    alignas(64) double td[kSectionLanes][kMaxRun], xd[kSectionLanes][kMaxRun];
+    // Magnitudes compared as bit patterns, which order non-negative floats as their values do.
+    std::uint32_t largest = 0;
+    for (int k = 0; k < used; ++k)
     {
-        V v;
-        std::memcpy(&v, xd + k, sizeof v);
-        v = expDouble(v);
-        std::memcpy(xd + k, &v, sizeof v);
+        const int s = lanes[k];
+        const float f0Base = table.f0Base[s], f0Slope = table.f0Slope[s];
+        const float bBase = table.bBase[s], bSlope = table.bSlope[s];
+        for (int i = 0; i < padded; ++i)
+        {
+            const float f0 = f0Base + f0Slope * sweep[i];
+            const float b = bBase + bSlope * sweep[i];
+            tf[k][i] = kTwoPi * f0 * c;
+            xf[k][i] = -(kPi * b * c / sharpness[i]);
+        }
+        for (int i = 0; i < padded; ++i)
+        {
+            xd[k][i] = static_cast<double>(xf[k][i]);
+            td[k][i] = static_cast<double>(tf[k][i]);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &tf[k][i], sizeof bits);
+            bits &= 0x7fffffffu;
+            largest = bits > largest ? bits : largest;
+        }
     }
-    // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
-    float largest = 0.0f;
-    for (int k = 0; k < total; ++k)
-    {
-        const float magnitude = tf[k] < 0.0f ? -tf[k] : tf[k];
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    if (largest < 3.0f)
-    {
-        for (int k = 0; k < total; k += W)
+    for (int k = 0; k < used; ++k)
+        for (int i = 0; i < padded; i += W)
         {
             V v;
-            std::memcpy(&v, td + k, sizeof v);
-            v = cosDouble<false>(v);
-            std::memcpy(td + k, &v, sizeof v);
+            std::memcpy(&v, &xd[k][i], sizeof v);
+            v = expDouble(v);
+            std::memcpy(&xd[k][i], &v, sizeof v);
         }
+    // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
+    constexpr std::uint32_t kThreeBits = 0x40400000u; // 3.0f
+    if (largest < kThreeBits)
+    {
+        for (int k = 0; k < used; ++k)
+            for (int i = 0; i < padded; i += W)
+            {
+                V v;
+                std::memcpy(&v, &td[k][i], sizeof v);
+                v = cosDouble<false>(v);
+                std::memcpy(&td[k][i], &v, sizeof v);
+            }
     }
     else
     {
-        for (int k = 0; k < total; k += W)
-        {
-            V v;
-            std::memcpy(&v, td + k, sizeof v);
-            v = cosDouble<true>(v);
-            std::memcpy(td + k, &v, sizeof v);
-        }
+        for (int k = 0; k < used; ++k)
+            for (int i = 0; i < padded; i += W)
+            {
+                V v;
+                std::memcpy(&v, &td[k][i], sizeof v);
+                v = cosDouble<true>(v);
+                std::memcpy(&td[k][i], &v, sizeof v);
+            }
     }
-    for (int i = 0; i < n; ++i)
-        for (int s = 0; s < kSectionLanes; ++s)
+    for (int k = 0; k < used; ++k)
+    {
+        const int s = lanes[k];
+        for (int i = 0; i < n; ++i)
         {
-            const float r = static_cast<float>(xd[i * kSectionLanes + s]);
+            const float r = static_cast<float>(xd[k][i]);
             out[i].r2[s] = r * r;
-            out[i].a[s] = 2.0f * r * static_cast<float>(td[i * kSectionLanes + s]);
+            out[i].a[s] = 2.0f * r * static_cast<float>(td[k][i]);
         }
-    for (int s = 0; s < kSectionLanes; ++s)
-        theta[s] = tf[(n - 1) * kSectionLanes + s];
+        theta[s] = tf[k][n - 1];
+    }
 }
 #endif
 } // namespace ORVANI_NOTCHES_ISA
@@ -264,5 +319,10 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
 void coefficientRunAvx2(const SectionTable& table, int n, const float* D, const float* q, float c,
                         float* theta, SectionCoefficients* out) noexcept;
 extern const bool kAvx2RunBuilt;
+// The same with eight lanes of AVX-512; call only when kAvx512RunBuilt is true and the processor
+// has AVX-512F.
+void coefficientRunAvx512(const SectionTable& table, int n, const float* D, const float* q, float c,
+                          float* theta, SectionCoefficients* out) noexcept;
+extern const bool kAvx512RunBuilt;
 #endif
 } // namespace orvani::notches
