@@ -36,11 +36,16 @@ struct SectionTable
     bool unused[kSectionLanes];
 };
 
-// Per sample: r^2 and 2 r cos(theta) of every lane.
-struct SectionCoefficients
+// r^2 and 2 r cos(theta) of every lane for a run of samples, arranged as the chains read them:
+// for each place j in the chains and each sample i, the left and the right section's values side
+// by side (lane 2j + side at [j][i][side]).
+struct RunCoefficients
 {
-    alignas(32) float r2[kSectionLanes];
-    alignas(32) float a[kSectionLanes];
+    alignas(64) float r2[kSectionLanes / 2][kMaxRun][2];
+    alignas(64) float a[kSectionLanes / 2][kMaxRun][2];
+
+    float r2At(int i, int lane) const noexcept { return r2[lane / 2][i][lane % 2]; }
+    float aAt(int i, int lane) const noexcept { return a[lane / 2][i][lane % 2]; }
 };
 
 inline namespace ORVANI_NOTCHES_ISA
@@ -212,33 +217,35 @@ inline float cosf(float x) noexcept
 // many independent evaluations in a row), padded to whole vectors with harmless values.
 template <typename V, int W>
 inline void coefficientRun(const SectionTable& table, int n, const float* D, const float* q, float c,
-                           float* theta, SectionCoefficients* out) noexcept
+                           float* theta, RunCoefficients& out) noexcept
 {
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
     const int padded = (n + W - 1) / W * W;
-    alignas(32) float sweep[kMaxRun], sharpness[kMaxRun];
+    alignas(64) float sweep[kMaxRun], sharpness[kMaxRun];
     for (int i = 0; i < kMaxRun; ++i)
     {
         sweep[i] = i < n ? D[i] : 0.0f;
         sharpness[i] = i < n ? q[i] : 1.0f;
     }
+    // The used lanes' rows, then one more row of zeros for the unused lanes (r = 0 and cos 0 give
+    // coefficients of 0).
+    constexpr int kRows = kSectionLanes + 1;
+    int row[kSectionLanes];
     int lanes[kSectionLanes];
     int used = 0;
     for (int s = 0; s < kSectionLanes; ++s)
-    {
         if (!table.unused[s])
         {
-            lanes[used++] = s;
-            continue;
+            lanes[used] = s;
+            row[s] = used++;
         }
-        theta[s] = 0.0f;
-        for (int i = 0; i < n; ++i)
-            out[i].r2[s] = out[i].a[s] = 0.0f;
-    }
+    for (int s = 0; s < kSectionLanes; ++s)
+        if (table.unused[s])
+            row[s] = used;
 
-    alignas(64) float tf[kSectionLanes][kMaxRun], xf[kSectionLanes][kMaxRun];
-    alignas(64) double td[kSectionLanes][kMaxRun], xd[kSectionLanes][kMaxRun];
+    alignas(64) float tf[kRows][kMaxRun], xf[kRows][kMaxRun];
+    alignas(64) double td[kRows][kMaxRun], xd[kRows][kMaxRun];
     // Magnitudes compared as bit patterns, which order non-negative floats as their values do.
     std::uint32_t largest = 0;
     for (int k = 0; k < used; ++k)
@@ -266,49 +273,60 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
             largest = bits > largest ? bits : largest;
         }
     }
-    for (int k = 0; k < used; ++k)
-        for (int i = 0; i < padded; i += W)
+    // A full run is one stretch of rows; a shorter one goes row by row.
+    const int rowLength = padded == kMaxRun ? used * kMaxRun : padded;
+    const int rowCount = padded == kMaxRun ? (used > 0 ? 1 : 0) : used;
+    for (int k = 0; k < rowCount; ++k)
+        for (int i = 0; i < rowLength; i += W)
         {
             V v;
-            std::memcpy(&v, &xd[k][i], sizeof v);
+            std::memcpy(&v, xd[k] + i, sizeof v);
             v = expDouble(v);
-            std::memcpy(&xd[k][i], &v, sizeof v);
+            std::memcpy(xd[k] + i, &v, sizeof v);
         }
     // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
     constexpr std::uint32_t kThreeBits = 0x40400000u; // 3.0f
     if (largest < kThreeBits)
     {
-        for (int k = 0; k < used; ++k)
-            for (int i = 0; i < padded; i += W)
+        for (int k = 0; k < rowCount; ++k)
+            for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, &td[k][i], sizeof v);
+                std::memcpy(&v, td[k] + i, sizeof v);
                 v = cosDouble<false>(v);
-                std::memcpy(&td[k][i], &v, sizeof v);
+                std::memcpy(td[k] + i, &v, sizeof v);
             }
     }
     else
     {
-        for (int k = 0; k < used; ++k)
-            for (int i = 0; i < padded; i += W)
+        for (int k = 0; k < rowCount; ++k)
+            for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, &td[k][i], sizeof v);
+                std::memcpy(&v, td[k] + i, sizeof v);
                 v = cosDouble<true>(v);
-                std::memcpy(&td[k][i], &v, sizeof v);
+                std::memcpy(td[k] + i, &v, sizeof v);
             }
     }
-    for (int k = 0; k < used; ++k)
+    for (int i = 0; i < kMaxRun; ++i)
+        xd[used][i] = td[used][i] = 0.0;
+    for (int j = 0; j < kSectionLanes / 2; ++j)
     {
-        const int s = lanes[k];
+        const double* rL = xd[row[2 * j]];
+        const double* rR = xd[row[2 * j + 1]];
+        const double* cL = td[row[2 * j]];
+        const double* cR = td[row[2 * j + 1]];
         for (int i = 0; i < n; ++i)
         {
-            const float r = static_cast<float>(xd[k][i]);
-            out[i].r2[s] = r * r;
-            out[i].a[s] = 2.0f * r * static_cast<float>(td[k][i]);
+            const float left = static_cast<float>(rL[i]), right = static_cast<float>(rR[i]);
+            out.r2[j][i][0] = left * left;
+            out.r2[j][i][1] = right * right;
+            out.a[j][i][0] = 2.0f * left * static_cast<float>(cL[i]);
+            out.a[j][i][1] = 2.0f * right * static_cast<float>(cR[i]);
         }
-        theta[s] = tf[k][n - 1];
     }
+    for (int s = 0; s < kSectionLanes; ++s)
+        theta[s] = table.unused[s] ? 0.0f : tf[row[s]][n - 1];
 }
 #endif
 } // namespace ORVANI_NOTCHES_ISA
@@ -317,12 +335,12 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
 // The same run with four lanes of AVX2 (its own file, built for AVX2 where the compiler can).
 // Call only when kAvx2RunBuilt is true and the processor has AVX2.
 void coefficientRunAvx2(const SectionTable& table, int n, const float* D, const float* q, float c,
-                        float* theta, SectionCoefficients* out) noexcept;
+                        float* theta, RunCoefficients& out) noexcept;
 extern const bool kAvx2RunBuilt;
 // The same with eight lanes of AVX-512; call only when kAvx512RunBuilt is true and the processor
-// has AVX-512F.
+// has AVX-512F and VL.
 void coefficientRunAvx512(const SectionTable& table, int n, const float* D, const float* q, float c,
-                          float* theta, SectionCoefficients* out) noexcept;
+                          float* theta, RunCoefficients& out) noexcept;
 extern const bool kAvx512RunBuilt;
 #endif
 } // namespace orvani::notches

@@ -76,7 +76,8 @@ TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
     std::vector<float> D(kMaxRun), q(kMaxRun);
     int run = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    const bool eightLanes = kAvx512RunBuilt && __builtin_cpu_supports("avx512f");
+    const bool eightLanes =
+        kAvx512RunBuilt && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 #else
     const bool eightLanes = false;
 #endif
@@ -92,7 +93,7 @@ TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
                     D[static_cast<std::size_t>(i)] = sweep(rng);
                     q[static_cast<std::size_t>(i)] = qs(rng);
                 }
-                SectionCoefficients two[kMaxRun], four[kMaxRun], eight[kMaxRun];
+                RunCoefficients two, four, eight;
                 float thetaTwo[kSectionLanes], thetaFour[kSectionLanes], thetaEight[kSectionLanes];
                 coefficientRun<Double2, 2>(table, n, D.data(), q.data(), c, thetaTwo, two);
                 coefficientRunAvx2(table, n, D.data(), q.data(), c, thetaFour, four);
@@ -102,9 +103,9 @@ TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
                     coefficientRun<Double2, 2>(table, n, D.data(), q.data(), c, thetaEight, eight);
                 const struct
                 {
-                    const SectionCoefficients* co;
+                    const RunCoefficients* co;
                     const float* theta;
-                } builds[] = {{two, thetaTwo}, {four, thetaFour}, {eight, thetaEight}};
+                } builds[] = {{&two, thetaTwo}, {&four, thetaFour}, {&eight, thetaEight}};
                 for (int i = 0; i < n; ++i)
                     for (int s = 0; s < kSectionLanes; ++s)
                     {
@@ -118,8 +119,8 @@ TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
                         const float a = 2.0f * r * orvani::notches::cosf(theta);
                         for (const auto& build : builds)
                         {
-                            ASSERT_EQ(build.co[i].r2[s], r * r) << i << " " << s;
-                            ASSERT_EQ(build.co[i].a[s], a) << i << " " << s;
+                            ASSERT_EQ(build.co->r2At(i, s), r * r) << i << " " << s;
+                            ASSERT_EQ(build.co->aAt(i, s), a) << i << " " << s;
                             if (i == n - 1)
                             {
                                 ASSERT_EQ(build.theta[s], theta) << s;
