@@ -2,6 +2,9 @@
 
 #include "QMPresetManager.h"
 
+#include "QMSafeFile.h"
+#include "QMSafeJson.h"
+
 namespace
 {
 struct FavouritesOrder
@@ -102,7 +105,11 @@ void QMPresetManager::loadFavourites()
         return;
 
     favourites.clear();
-    const auto parsed = juce::JSON::parse(file.loadFileAsString());
+    // Read only when it is a regular file of sane size, parsed only when it is safe to parse.
+    juce::MemoryBlock contents;
+    const auto parsed = orvani::readRegularFile(file, orvani::maximumJsonBytes, contents)
+                            ? orvani::parseSafeJson(contents.getData(), contents.getSize())
+                            : juce::var();
     const auto* entries = parsed.getArray();
     if (entries == nullptr)
         return;
@@ -137,9 +144,9 @@ void QMPresetManager::loadFavourites()
 void QMPresetManager::saveFavourites()
 {
     const auto file = favouritesFile();
-    if (!file.existsAsFile())
-        (void)file.create();
-    (void)file.replaceWithText(favouritesToJson(favourites)); // unwritable: the list stays in memory only
+    (void)file.getParentDirectory().createDirectory();
+    // Unwritable: the list stays in memory only, and the file keeps what it held.
+    (void)orvani::writeFileSafely(file, favouritesToJson(favourites));
 }
 
 void QMPresetManager::addCurrentToFavourites()

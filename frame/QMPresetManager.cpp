@@ -1,9 +1,12 @@
 #include "QMPresetManager.h"
 
 #include "QMMessageBox.h"
+#include "QMSafeFile.h"
+#include "QMSafeXml.h"
 #include "QMUserData.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -31,21 +34,47 @@ void showSaveFailure(const juce::File& file)
                                " - please make sure the specified location is valid.");
 }
 
-// Invalid when the file does not parse as XML.
+// Invalid when the file does not parse as XML or is refused as unsafe to parse.
 juce::ValueTree readPresetTree(const juce::File& file)
 {
-    if (const auto xml = juce::XmlDocument(file).getDocumentElement())
+    if (const auto xml = orvani::readSafeXmlFile(file))
         return juce::ValueTree::fromXml(*xml);
     return {};
 }
 
 // The default text format: XML declaration, attributes wrapped after 60 characters, "\r\n" line
-// ends; written through a temporary file in the same folder that then replaces the target.
+// ends; written through a temporary file in the same folder that then replaces the target, so a
+// failed write leaves the old file.
+bool writePresetXml(const juce::XmlElement& xml, const juce::File& file)
+{
+    return orvani::writeFileSafely(file, xml.toString());
+}
+
 bool writePresetFile(const juce::ValueTree& state, const juce::File& file)
 {
     if (const auto xml = state.createXml())
-        return xml->writeTo(file);
+        return writePresetXml(*xml, file);
     return false;
+}
+
+// True when the file reads as a preset of this plug-in: a "Parameters" document carrying the plug-in
+// name the processor base stores in every state.
+bool readsAsOwnPreset(const juce::File& file)
+{
+    const auto xml = orvani::readSafeXmlFile(file);
+    return xml != nullptr && xml->hasTagName("Parameters") &&
+           xml->getStringAttribute("pluginName") == "QMOrvani";
+}
+
+// Folders nested deeper below the user folder are not scanned.
+constexpr int maximumScanDepth = 16;
+
+// The folder's path with every link resolved, or "" when it cannot be resolved.
+std::string canonicalPath(const juce::File& folder)
+{
+    std::error_code error;
+    const auto path = std::filesystem::canonical(folder.getFullPathName().toStdString(), error);
+    return error ? std::string() : path.string();
 }
 
 // File order of the scan: full paths compared after conversion to upper case, so the menu reads the
@@ -88,6 +117,7 @@ QMPresetManager::~QMPresetManager()
 
 juce::String QMPresetManager::currentIdentity() const
 {
+    const juce::ScopedLock lock(stateLock);
     return presetPath.toString();
 }
 
@@ -108,6 +138,7 @@ bool QMPresetManager::isFactoryIdentity(const juce::String& identity) const
 
 int QMPresetManager::bypassChildIndex() const
 {
+    const juce::ScopedLock lock(stateLock);
     int position = -1;
     const auto count = apvts.processor.getParameters().size();
     for (int i = 0; i < count; ++i)
@@ -131,6 +162,7 @@ void QMPresetManager::keepBypass(juce::ValueTree& loaded) const
 
 void QMPresetManager::loadPreset(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (!file.existsAsFile())
     {
         showLoadFailure(file);
@@ -153,6 +185,7 @@ void QMPresetManager::loadPreset(const juce::File& file)
 
 void QMPresetManager::loadFactoryPreset(int index)
 {
+    const juce::ScopedLock lock(stateLock);
     if (factoryPresets.presetTexts.isEmpty())
         return;
 
@@ -169,12 +202,14 @@ void QMPresetManager::loadFactoryPreset(int index)
 
 void QMPresetManager::savePreset()
 {
+    const juce::ScopedLock lock(stateLock);
     // The identity may come from a host project, so only ever rewrite an existing preset file.
     const auto file = getCurrentPresetFile();
     if (!file.existsAsFile() || !file.getFileExtension().equalsIgnoreCase(presetFileExtension))
         return;
 
-    if (!writePresetFile(apvts.copyState(), file))
+    // A file that merely ends in ".preset" may belong to another program: it is left as it is.
+    if (!readsAsOwnPreset(file) || !writePresetFile(apvts.copyState(), file))
         showSaveFailure(file);
 
     scanPresetFolder(userPresetFolder, userPresetMenu, 0);
@@ -182,6 +217,7 @@ void QMPresetManager::savePreset()
 
 void QMPresetManager::savePresetAs(const juce::File& file)
 {
+    const juce::ScopedLock lock(stateLock);
     if (file.exists())
         return;
 
@@ -195,6 +231,7 @@ void QMPresetManager::savePresetAs(const juce::File& file)
 
 bool QMPresetManager::isCurrentPresetUnchanged()
 {
+    const juce::ScopedLock lock(stateLock);
     juce::ValueTree reference;
     if (isCurrentPresetFactory())
     {
@@ -234,6 +271,8 @@ bool QMPresetManager::isCurrentPresetUnchanged()
 
 void QMPresetManager::valueTreeRedirected(juce::ValueTree& tree)
 {
+    // No lock here: the state's own lock is held while this runs, and every replacement of ours
+    // already holds stateLock; taking it here would invert that order.
     presetName.referTo(tree.getPropertyAsValue(presetNameId, nullptr, false));
 }
 
@@ -246,12 +285,21 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
         menu.clear();
     }
 
+    // Links may lead back into the folder or to one folder twice: each real folder is scanned once.
+    std::set<std::string> visited;
+    if (const auto path = canonicalPath(folder); !path.empty())
+        visited.insert(path);
+    return scanFolder(folder, menu, firstId == 0 ? 1 : firstId, visited, 0);
+}
+
+int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id,
+                                std::set<std::string>& visited, int depth)
+{
     auto children = folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
     CaseInsensitivePathOrder order;
     children.sort(order, true);
 
     const auto factoryCount = factoryPresetCount();
-    int id = firstId == 0 ? 1 : firstId;
     for (const auto& child : children)
     {
         if (child.getFileName().isEmpty())
@@ -259,11 +307,15 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
 
         if (child.isDirectory())
         {
+            const auto path = canonicalPath(child);
+            if (depth + 1 > maximumScanDepth || path.empty() || !visited.insert(path).second)
+                continue;
             juce::PopupMenu subMenu;
-            id = scanPresetFolder(child, subMenu, id);
+            id = scanFolder(child, subMenu, id, visited, depth + 1);
             menu.addSubMenu(child.getFileName(), subMenu, true);
         }
-        else if (child.existsAsFile() && child.getFileExtension() == presetFileExtension)
+        // Only regular files: opening a named pipe would block until something writes to it.
+        else if (orvani::isRegularFile(child) && child.getFileExtension() == presetFileExtension)
         {
             syncPresetNameWithFile(child);
             userPresetFiles.add(child);
@@ -276,7 +328,7 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
 
 void QMPresetManager::syncPresetNameWithFile(juce::File file)
 {
-    const auto xml = juce::XmlDocument(file).getDocumentElement();
+    const auto xml = orvani::readSafeXmlFile(file);
     if (xml == nullptr)
         return;
 
@@ -285,7 +337,7 @@ void QMPresetManager::syncPresetNameWithFile(juce::File file)
         return;
 
     xml->setAttribute(presetNameId, name);
-    (void)xml->writeTo(file); // a read-only file keeps its stored name
+    (void)writePresetXml(*xml, file); // a file that cannot be rewritten keeps its stored name
 }
 
 juce::File QMPresetManager::getCurrentPresetFile() const

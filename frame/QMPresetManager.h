@@ -7,6 +7,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <set>
+#include <string>
+
 // A preset identity is "$FACTORY/" + name + ".preset" for a factory preset, the full path of a
 // user preset file, or "" while no preset has been loaded since the state was created.
 class QMPresetManager : public juce::ValueTree::Listener
@@ -58,6 +61,12 @@ public:
     // Natural, case-insensitive order of the preset names; equal names fall back to the full path.
     static int compareFavourites(juce::String a, juce::String b);
 
+    // Held by every operation here that reads or replaces the state tree, the preset path or the
+    // preset name, and by the processor's state save and restore, which a host may call on any
+    // thread: a restore and a preset load never work on the state at once. The audio thread never
+    // takes it. Recursive, so a load may step through other operations that take it.
+    juce::CriticalSection stateLock;
+
     FactoryPresetList factoryPresets;
     juce::Array<juce::File> userPresetFiles;
     juce::PopupMenu userPresetMenu;
@@ -74,6 +83,9 @@ private:
     juce::File favouritesFile() const;
     int factoryPresetCount() const noexcept;
     void keepBypass(juce::ValueTree& loaded) const;
+    // One folder of the scan; visited holds the canonical paths of the folders scanned so far.
+    int scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id, std::set<std::string>& visited,
+                   int depth);
     void loadFavouriteEntry(const juce::String& entry);
     void stepFavourite(int direction);
 

@@ -1,14 +1,35 @@
 #include "QMProcessor.h"
 
 #include "QMPresetManager.h"
+#include "QMSafeXml.h"
 #include "QMSettings.h"
 #include "QMUpdateManager.h"
 #include "QMUserData.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int maximumBypassDelay = 96000; // 2 ms of latency up to 48 MHz
+constexpr double releaseFadeSeconds = 0.005;
 const juce::Identifier presetPathId{"presetPath"};
+
+// The chunk's XML as getXmlFromBinary reads it (magic number, length, the text up to that length or
+// the first zero byte), but checked before JUCE's parser sees it: null when refused.
+std::unique_ptr<juce::XmlElement> readStateChunk(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != magicXmlNumber)
+        return nullptr;
+    const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    if (length <= 0)
+        return nullptr;
+
+    const auto* text = static_cast<const char*>(data) + 8;
+    const auto available = static_cast<std::size_t>(juce::jmin(sizeInBytes - 8, length));
+    const auto* end = static_cast<const char*>(std::memchr(text, 0, available));
+    return orvani::parseSafeXml(text, end != nullptr ? static_cast<std::size_t>(end - text) : available);
+}
 } // namespace
 
 QMProcessor::QMProcessor()
@@ -73,6 +94,12 @@ void QMProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPer
     const auto latency = juce::jlimit(0, maximumBypassDelay, getLatencySamples());
     bypassDelay.setDelay(static_cast<float>(latency));
     bypassDelayDouble.setDelay(static_cast<double>(latency));
+
+    delayedDry.setSize(bypassChannels, static_cast<int>(spec.maximumBlockSize));
+    delayedDry.clear();
+    releaseHold = latency;
+    releaseFade = juce::jmax(1, juce::roundToInt(sampleRate * releaseFadeSeconds));
+    releaseFrame = -1;
 }
 
 void QMProcessor::releaseResources() {}
@@ -98,14 +125,68 @@ template <typename SampleType> void QMProcessor::housekeeping(juce::AudioBuffer<
         buffer.clear(channel, 0, buffer.getNumSamples());
 }
 
+template <typename SampleType, typename Delay>
+void QMProcessor::feedBypassDelay(juce::AudioBuffer<SampleType>& buffer, Delay& delay,
+                                  juce::AudioBuffer<SampleType>* keep) noexcept
+{
+    const auto channels = juce::jmin(buffer.getNumChannels(), bypassChannels);
+    const auto kept = keep != nullptr ? juce::jmin(buffer.getNumSamples(), keep->getNumSamples()) : 0;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto* samples = buffer.getReadPointer(channel);
+        auto* out =
+            keep != nullptr && channel < keep->getNumChannels() ? keep->getWritePointer(channel) : nullptr;
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            delay.pushSample(channel, samples[i]);
+            const auto delayed = delay.popSample(channel);
+            if (out != nullptr && i < kept)
+                out[i] = delayed;
+        }
+    }
+}
+
 void QMProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     housekeeping(buffer);
+    const bool releasing = bypassedBefore || releaseFrame >= 0;
+    feedBypassDelay(buffer, bypassDelay, releasing ? &delayedDry : nullptr);
+    if (bypassedBefore)
+    {
+        releaseFrame = 0;
+        bypassedBefore = false;
+    }
 }
 
 void QMProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     housekeeping(buffer);
+    feedBypassDelay(buffer, bypassDelayDouble, static_cast<juce::AudioBuffer<double>*>(nullptr));
+}
+
+void QMProcessor::finishBlock(juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (releaseFrame < 0)
+        return;
+    const auto channels = juce::jmin(buffer.getNumChannels(), delayedDry.getNumChannels());
+    // Frames beyond the prepared block size have no delayed copy: the release ends there.
+    const auto frames = juce::jmin(buffer.getNumSamples(), delayedDry.getNumSamples());
+    const auto end = releaseHold + releaseFade;
+    int frame = releaseFrame;
+    for (int i = 0; i < frames && frame < end; ++i, ++frame)
+    {
+        // Raised cosine: no corner where the fade starts or ends.
+        const auto t = frame < releaseHold ? 0.0f
+                                           : static_cast<float>(frame - releaseHold + 1) /
+                                                 static_cast<float>(releaseFade + 1);
+        const auto w = 0.5f - 0.5f * std::cos(juce::MathConstants<float>::pi * t);
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            auto* out = buffer.getWritePointer(channel);
+            out[i] = w * out[i] + (1.0f - w) * delayedDry.getSample(channel, i);
+        }
+    }
+    releaseFrame = frame < end && buffer.getNumSamples() <= frames ? frame : -1;
 }
 
 template <typename SampleType, typename Delay>
@@ -126,6 +207,8 @@ void QMProcessor::delayBypassed(juce::AudioBuffer<SampleType>& buffer, Delay& de
 void QMProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     delayBypassed(buffer, bypassDelay);
+    bypassedBefore = true;
+    releaseFrame = -1;
 }
 
 void QMProcessor::processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
@@ -179,6 +262,7 @@ void QMProcessor::changeProgramName(int, const juce::String&) {}
 //==============================================================================
 juce::ValueTree QMProcessor::copyStateForHost()
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = apvts->copyState();
     state.setProperty(presetPathId, presetPath.getValue(), nullptr);
     return state;
@@ -198,7 +282,9 @@ void QMProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QMProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = readStateChunk(data, sizeInBytes);
+    // A host may restore on its own thread while the user loads a preset on the message thread.
+    const juce::ScopedLock lock(presetManager->stateLock);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts->state.getType().toString()))
         return;
 

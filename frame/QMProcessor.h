@@ -65,6 +65,12 @@ public:
     std::unique_ptr<QMUpdateManager> updateManager;
 
 protected:
+    /** Called by the product at the end of its processBlock, once the block holds the processed
+        output: on the first blocks after the host's bypass ends it holds the delayed dry signal
+        until the latency has passed (the product's look-ahead still holds audio from before the
+        bypass), then cross-fades to the processed output over a few milliseconds. */
+    void finishBlock(juce::AudioBuffer<float>& buffer) noexcept;
+
     /** A copy of the parameter state carrying the current preset path, as the host stores it. */
     juce::ValueTree copyStateForHost();
     /** Writes a state copy as the host chunk ("VC2!", length, XML text, a zero byte). */
@@ -75,10 +81,22 @@ private:
     template <typename SampleType, typename Delay>
     void delayBypassed(juce::AudioBuffer<SampleType>& buffer, Delay& delay) noexcept;
 
+    template <typename SampleType, typename Delay>
+    void feedBypassDelay(juce::AudioBuffer<SampleType>& buffer, Delay& delay,
+                         juce::AudioBuffer<SampleType>* keep) noexcept;
+
+    // The bypass delay lines are fed on every block, bypassed or not, so that engaging the bypass
+    // continues the dry signal without a gap.
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None> bypassDelay;
     juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::None> bypassDelayDouble;
     // Channels the delay lines were prepared with; none before the first prepareToPlay.
     int bypassChannels = 0;
+    // The delayed dry signal of the current block, for the cross-fade after a bypass.
+    juce::AudioBuffer<float> delayedDry;
+    bool bypassedBefore = false;
+    int releaseFrame = -1; // frames into the release after a bypass; negative when none runs
+    int releaseHold = 0;   // the latency, in frames
+    int releaseFade = 0;   // frames of the cross-fade
     bool wasPlaying = false;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
 

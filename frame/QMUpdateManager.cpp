@@ -1,11 +1,15 @@
 #include "QMUpdateManager.h"
 
+#include "QMSafeJson.h"
 #include "QMSettings.h"
 
 #include <iostream>
 
 namespace
 {
+// A version document is a few hundred bytes; a longer answer is not one.
+constexpr std::size_t maximumAnswerBytes = 64 * 1024;
+
 void report(const juce::String& message)
 {
     std::cerr << message.toStdString() << std::flush;
@@ -88,18 +92,24 @@ void QMUpdateManager::fetchLatestVersion(juce::URL url)
         return;
     }
 
-    const auto text = stream.readEntireStreamAsString();
+    // One byte past the limit tells an answer that is too long from one that just fits.
+    juce::MemoryBlock body;
+    {
+        juce::MemoryOutputStream out(body, false);
+        out.writeFromInputStream(stream, static_cast<juce::int64>(maximumAnswerBytes) + 1);
+    }
     forgetStream();
     if (shouldExit())
         return;
-    if (text.isEmpty())
+    if (body.isEmpty())
     {
         report("checkForUpdates: Unable to read text stream from URL " + quoted(url.toString(true)) + "\n");
         return;
     }
 
     // JUCE's arrays also count as objects in var::isObject; a JSON object parses to a DynamicObject.
-    const auto json = juce::JSON::parse(text);
+    // An answer too long, too deep or not UTF-8 parses to nothing.
+    const auto json = orvani::parseSafeJson(body.getData(), body.getSize(), maximumAnswerBytes);
     auto* object = json.getDynamicObject();
     if (object == nullptr)
     {

@@ -1,8 +1,12 @@
 #include "PluginProcessor.h"
 
 #include "FactoryPresets.h"
+#include "PluginEditor.h"
+#include "QMAudioProcessorEditor.h"
 #include "QMPresetManager.h"
 #include "rack/RackChain.h"
+
+#include <cmath>
 
 namespace
 {
@@ -47,6 +51,8 @@ PluginProcessor::PluginProcessor()
 
     setDspSelection(1);
     resetParametersToDefaults(1);
+    for (size_t position = 0; position < rawValues.size(); ++position)
+        finiteValues[position] = rawValues[position]->load(std::memory_order_relaxed);
 }
 
 PluginProcessor::~PluginProcessor()
@@ -111,6 +117,13 @@ juce::PopupMenu PluginProcessor::getPresetMenu()
     return menu;
 }
 
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    PluginEditor::decodePicturesAhead();
+    // The frame takes the face at once; the host owns the frame.
+    return new QMAudioProcessorEditor(*this, *new PluginEditor(*this));
+}
+
 //==============================================================================
 void PluginProcessor::announceParameterInfoChanged()
 {
@@ -119,6 +132,8 @@ void PluginProcessor::announceParameterInfoChanged()
 
 void PluginProcessor::setDspSelection(int index)
 {
+    // The card is a property of the state tree, which a host restore may be replacing.
+    const juce::ScopedLock lock(presetManager->stateLock);
     const auto n = juce::jlimit(0, 5, index);
     dspSelection.store(n, std::memory_order_relaxed);
     apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
@@ -155,6 +170,7 @@ void PluginProcessor::repaintEditor()
 
 void PluginProcessor::EditorRepaint::handleAsyncUpdate()
 {
+    processor.selectionChanged.sendSynchronousChangeMessage();
     if (auto* editor = processor.getActiveEditor())
         editor->repaint();
 }
@@ -173,9 +189,11 @@ void PluginProcessor::parameterValueChanged(int parameterIndex, float newValue)
 {
     if (parameterIndex != switchPosition)
         return;
+    auto* sw = dynamic_cast<SwitchParameter*>(getParameters()[switchPosition]);
     if (auto* wheel = dynamic_cast<WheelParameter*>(getParameters()[wheelPosition]))
     {
-        wheel->syncOn.store(newValue != 0.0f, std::memory_order_relaxed);
+        // On as the stored value and the sound take it, not any value above 0.
+        wheel->syncOn.store(sw != nullptr ? sw->isOn(newValue) : newValue != 0.0f, std::memory_order_relaxed);
         announceParameterInfoChanged();
     }
 }
@@ -190,6 +208,7 @@ void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
 //==============================================================================
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock(presetManager->stateLock);
     auto state = copyStateForHost();
     state.setProperty(dspSelectionId, dspSelection.load(std::memory_order_relaxed), nullptr);
     writeStateChunk(state, destData);
@@ -197,18 +216,26 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    // Held across both steps, so a preset load cannot slip in between.
+    const juce::ScopedLock lock(presetManager->stateLock);
     QMProcessor::setStateInformation(data, sizeInBytes);
     // Also when the chunk was refused: the current card is applied again.
     setDspSelection(apvts->state.getProperty(dspSelectionId, 0));
 }
 
 //==============================================================================
-float PluginProcessor::raw(ParameterPosition position) const noexcept
+float PluginProcessor::raw(ParameterPosition position) noexcept
 {
-    return rawValues[static_cast<size_t>(position)]->load(std::memory_order_relaxed);
+    // A non-finite control would stay in a graph's state for good, and some graphs turn controls
+    // into whole numbers.
+    const auto index = static_cast<size_t>(position);
+    const auto value = rawValues[index]->load(std::memory_order_relaxed);
+    if (std::isfinite(value))
+        finiteValues[index] = value;
+    return finiteValues[index];
 }
 
-float PluginProcessor::real(ControlRow row, int effect) const noexcept
+float PluginProcessor::real(ControlRow row, int effect) noexcept
 {
     return parameterRanges[row].getReference(effect).convertFrom0to1(
         raw(static_cast<ParameterPosition>(wheelPosition + row - wheelRow)));
@@ -226,12 +253,11 @@ float PluginProcessor::rateFor(int effect) noexcept
 
     const auto tempo = syncPosition.bpm;
     const auto fs = getSampleRate();
-    // Without a rate or a tempo there is no period; the wheel's own rate stays meaningful.
-    if (!(tempo > 0.0) || !(fs > 0.0))
+    // Without a rate or a finite tempo there is no period; the wheel's own rate stays meaningful.
+    if (!(tempo > 0.0) || !std::isfinite(tempo) || !(fs > 0.0))
         return real(wheelRow, effect);
 
-    const auto k = static_cast<int>(13.0f * juce::jlimit(0.0f, 1.0f, raw(wheelPosition)));
-    const auto beats = divisionBeats[static_cast<size_t>(k)];
+    const auto beats = divisionBeats[static_cast<size_t>(divisionIndex(raw(wheelPosition)))];
     const auto period = static_cast<float>(beats * fs * 60.0 / tempo);
     return static_cast<float>(1.0 / (period / fs));
 }
@@ -312,6 +338,8 @@ void PluginProcessor::prepareToPlay(double sampleRate, int maximumExpectedSample
     const auto maximumBlock = juce::jmax(1, maximumExpectedSamplesPerBlock);
     orvani::prepareRack(effectRack, sampleRate, maximumBlock, getTotalNumInputChannels(),
                         getTotalNumOutputChannels());
+    // A new stream starts from silence, whatever the last one left in the effects.
+    orvani::clearRack(effectRack);
     prepared = true;
 
     // The limiter's 2 ms look-ahead, at the whole-number rate its graph runs at.
@@ -330,6 +358,16 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // subnormal numbers.
     const juce::ScopedNoDenormals noDenormals;
 
+    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
+    // as silence.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+
     QMProcessor::processBlock(buffer, midi);
 
     if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
@@ -338,15 +376,18 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     updateDspParameters();
 
     // The modules work on two channels and at most the prepared block length.
-    if (!prepared || buffer.getNumChannels() < 2)
-        return;
+    if (prepared && buffer.getNumChannels() >= 2)
+    {
+        const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
+                                                 static_cast<size_t>(buffer.getNumSamples()));
+        const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
+        for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
+            orvani::processRack(
+                effectRack, whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    }
 
-    const juce::dsp::AudioBlock<float> whole(buffer.getArrayOfWritePointers(), 2,
-                                             static_cast<size_t>(buffer.getNumSamples()));
-    const auto chunkLength = static_cast<size_t>(effectRack.blockSize);
-    for (size_t start = 0; start < whole.getNumSamples(); start += chunkLength)
-        orvani::processRack(effectRack,
-                            whole.getSubBlock(start, juce::jmin(chunkLength, whole.getNumSamples() - start)));
+    // Back from the host's bypass: from the delayed dry signal to the processed one.
+    finishBlock(buffer);
 }
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -356,15 +397,10 @@ void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juc
 
 void PluginProcessor::reset()
 {
+    // Every memory, the Canyon's tail and the limiter's followers included, so that a reset
+    // always brings the effects back to silence.
     if (prepared)
-    {
-        effectRack.notches.reset();
-        effectRack.singularity.reset();
-        effectRack.deathFlange.reset();
-        effectRack.canyon.reset();
-        effectRack.shifter.reset();
-        effectRack.limiter.reset();
-    }
+        orvani::clearRack(effectRack);
     QMProcessor::reset();
 }
 

@@ -31,6 +31,8 @@ public:
     using QMProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     void reset() override;
+    /** The device face inside the editor frame. */
+    juce::AudioProcessorEditor* createEditor() override;
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
@@ -62,27 +64,32 @@ public:
     orvani::UnitTable parameterUnits;
     orvani::RangeTable parameterRanges;
     orvani::DefaultTable parameterDefaults;
+    // Tells an open device face, on the message thread, that the selected card changed.
+    juce::ChangeBroadcaster selectionChanged;
 
 private:
-    float raw(orvani::ParameterPosition position) const noexcept;
-    float real(orvani::ControlRow row, int effect) const noexcept;
+    // The parameter's value, or the last finite one it had: a host can send NaN or infinity.
+    float raw(orvani::ParameterPosition position) noexcept;
+    float real(orvani::ControlRow row, int effect) noexcept;
     /** The wheel's rate, or the tempo-synced one while SWITCH is on and a play head exists. */
     float rateFor(int effect) noexcept;
     void announceParameterInfoChanged();
 
     // Repaints the open editor on the message thread when a card is selected on another one (a
-    // host may restore its state from any thread).
+    // host may restore its state from any thread), after telling the device face.
     struct EditorRepaint : juce::AsyncUpdater
     {
-        explicit EditorRepaint(juce::AudioProcessor& p) : processor(p) {}
+        explicit EditorRepaint(PluginProcessor& p) : processor(p) {}
         ~EditorRepaint() override { cancelPendingUpdate(); }
         void handleAsyncUpdate() override;
-        juce::AudioProcessor& processor;
+        PluginProcessor& processor;
     };
     void repaintEditor();
 
     // The parameter state's atomic values, by list position, looked up once.
     std::array<std::atomic<float>*, 7> rawValues{};
+    // The last finite value of each, kept by the parameter push (audio thread, or prepareToPlay).
+    std::array<float, 7> finiteValues{};
     std::atomic<bool> prepared{false};
     EditorRepaint editorRepaint{*this};
 

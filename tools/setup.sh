@@ -11,6 +11,8 @@ packages=(
   libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev libjack-jackd2-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libexpat1-dev
+  clang libclang-rt-14-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth
 )

@@ -82,6 +82,9 @@ struct Bw2
 
 struct Lp22Coeffs
 {
+    // At rates up to 44 kHz the corner is not below half the rate: the prewarp turns negative and
+    // the sections would be unstable, so the filter passes its input unchanged there.
+    bool passThrough = false;
     float K = 1.0f;
     float firstB = 0.0f;   // 1 - K
     float firstInv = 1.0f; // 1 / (1 + K)
@@ -90,6 +93,7 @@ struct Lp22Coeffs
     static Lp22Coeffs forRate(float sr) noexcept
     {
         Lp22Coeffs k;
+        k.passThrough = !(22000.0f < 0.5f * sr);
         const float c = 1.0f / sr;
         k.K = 1.0f / std::tan(69115.04f * c);
         k.firstB = 1.0f - k.K;
@@ -114,6 +118,8 @@ struct Lp22
     }
     float process(float x, const Lp22Coeffs& k) noexcept
     {
+        if (k.passThrough)
+            return x;
         const float y1 = (x + xPrev - k.firstB * yPrev) * k.firstInv;
         xPrev = x;
         yPrev = y1;
@@ -140,6 +146,8 @@ struct Lp22Pair
     }
     void process(float& left, float& right, const Lp22Coeffs& k) noexcept
     {
+        if (k.passThrough)
+            return;
         const __m128 x = _mm_setr_ps(left, right, 0.0f, 0.0f);
         const __m128 y1 =
             _mm_mul_ps(_mm_sub_ps(_mm_add_ps(x, xPrev), _mm_mul_ps(_mm_set1_ps(k.firstB), yPrev)),
@@ -174,6 +182,7 @@ struct Lp22Pair
     }
     void process(float& left, float& right, const Lp22Coeffs& k) noexcept
     {
+        // Each channel passes its input unchanged where the corner is not below half the rate.
         left = channels[0].process(left, k);
         right = channels[1].process(right, k);
     }

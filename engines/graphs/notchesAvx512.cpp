@@ -20,7 +20,7 @@ void controlRunAvx512(int n, const ControlInputs& in, ControlState& st, ControlR
 }
 void pathRunAvx512(const PathFilters& f, float feedbackLimit, const PathRun& run, PathState& st) noexcept
 {
-    pathRun<6, 3>(f, feedbackLimit, run, st);
+    pathRunSections(f, feedbackLimit, run, st);
 }
 #elif ORVANI_NOTCHES_VECTORS
 const bool kAvx512RunBuilt = false;
@@ -35,7 +35,7 @@ void controlRunAvx512(int n, const ControlInputs& in, ControlState& st, ControlR
 }
 void pathRunAvx512(const PathFilters& f, float feedbackLimit, const PathRun& run, PathState& st) noexcept
 {
-    pathRun<6, 3>(f, feedbackLimit, run, st);
+    pathRunSections(f, feedbackLimit, run, st);
 }
 #endif
 } // namespace orvani::notches

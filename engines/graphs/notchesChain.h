@@ -17,9 +17,11 @@
 namespace orvani::notches
 {
 // The high-pass and 22 kHz low-pass coefficients (a second-order section: a1, a2, 1 / a0; the
-// high-pass also K^2; the low-pass's first-order section 1 - K and 1 / (1 + K)).
+// high-pass also K^2; the low-pass's first-order section 1 - K and 1 / (1 + K)). Where the
+// low-pass's corner is not below half the rate it passes its input unchanged.
 struct PathFilters
 {
+    bool lpPassThrough;
     float hpA1, hpA2, hpInvA0, hpK2;
     float lpFirstB, lpFirstInv;
     float lpA1[4], lpA2[4], lpInvA0[4];
@@ -179,7 +181,7 @@ inline void controlRun(int n, const ControlInputs& in, ControlState& st, Control
     st = s;
 }
 
-template <int Pairs, int LeftLast>
+template <int Pairs, int LeftLast, bool LowPassOn>
 inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& run, PathState& st) noexcept
 {
     Pair s1[Pairs], s2[Pairs];
@@ -239,18 +241,22 @@ inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& ru
         const Pair mixed = (m * h + (1.0f - m) * on * x) * g;
 
         // 22 kHz low-pass: the first-order section, then four second-order sections.
-        Pair z = (mixed + lpIn - f.lpFirstB * lpOut) * f.lpFirstInv;
-        lpIn = mixed;
-        lpOut = z;
+        Pair z = mixed;
+        if (LowPassOn)
+        {
+            z = (mixed + lpIn - f.lpFirstB * lpOut) * f.lpFirstInv;
+            lpIn = mixed;
+            lpOut = z;
 #if defined(__GNUC__)
 #pragma GCC unroll 4
 #endif
-        for (int j = 0; j < 4; ++j)
-        {
-            const Pair ls = z - (f.lpA1[j] * lp1[j] + f.lpA2[j] * lp2[j]) * f.lpInvA0[j];
-            z = (ls + 2.0f * lp1[j] + lp2[j]) * f.lpInvA0[j];
-            lp2[j] = lp1[j];
-            lp1[j] = ls;
+            for (int j = 0; j < 4; ++j)
+            {
+                const Pair ls = z - (f.lpA1[j] * lp1[j] + f.lpA2[j] * lp2[j]) * f.lpInvA0[j];
+                z = (ls + 2.0f * lp1[j] + lp2[j]) * f.lpInvA0[j];
+                lp2[j] = lp1[j];
+                lp1[j] = ls;
+            }
         }
 
         const Pair out = on * z + N * x;
@@ -273,6 +279,16 @@ inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& ru
         storePair(st.lp1[j], lp1[j]);
         storePair(st.lp2[j], lp2[j]);
     }
+}
+
+// The path with four left and six right sections.
+inline void pathRunSections(const PathFilters& f, float feedbackLimit, const PathRun& run,
+                            PathState& st) noexcept
+{
+    if (f.lpPassThrough)
+        pathRun<6, 3, false>(f, feedbackLimit, run, st);
+    else
+        pathRun<6, 3, true>(f, feedbackLimit, run, st);
 }
 } // namespace ORVANI_NOTCHES_ISA
 

@@ -106,10 +106,10 @@ void pathRun(notchesDSP::Vectors vectors, const orvani::notches::PathFilters& f,
     else if (vectors == notchesDSP::Vectors::avx2)
         orvani::notches::pathRunAvx2(f, feedbackLimit, run, st);
     else
-        orvani::notches::pathRun<6, 3>(f, feedbackLimit, run, st);
+        orvani::notches::pathRunSections(f, feedbackLimit, run, st);
 #else
     (void)vectors;
-    orvani::notches::pathRun<6, 3>(f, feedbackLimit, run, st);
+    orvani::notches::pathRunSections(f, feedbackLimit, run, st);
 #endif
 }
 } // namespace
@@ -213,6 +213,7 @@ void notchesDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     filters.hpA2 = highPass.a2;
     filters.hpInvA0 = highPass.invA0;
     filters.hpK2 = highPass.K2;
+    filters.lpPassThrough = lowPass.passThrough;
     filters.lpFirstB = lowPass.firstB;
     filters.lpFirstInv = lowPass.firstInv;
     for (int j = 0; j < 4; ++j)

@@ -77,7 +77,7 @@ private:
         int fWrite = 0;
         orvani::blocks::FirstSampleFlag fFirst;
         orvani::blocks::Ramp fRampBypass, fRampMetaFlange, fRampLowPass, fRampHighPass, fRampMondoMod,
-            fRampMicroPitch;
+            fRampMicroPitch, fRampWet;
         float fEnvelope = 0.0f;
         orvani::blocks::Smoother fSmLowPassCutoff, fSmHighPassCutoff, fSmPulseSpeed, fSmStereo, fSmDepth,
             fSmPulseMix, fSmOrbitSpeed, fSmFMDepth, fSmAMDepth, fSmOrbitMix, fSmHaas, fSmLDelay, fSmRDelay,

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the five effect modules share: one effect graph with its zone registry, run over the
-// block's first two channels through scratch buffers and faded in and out by a 0.2 s envelope
-// that follows the context's bypass flag. While the envelope is idle the block is left untouched
-// and the graph is not run, so all five modules can sit in series with only the selected one
-// (and, during a change, the one fading out) altering the sound.
+// block's first two channels through scratch buffers and cross-faded with the block's own input
+// by a 0.2 s envelope that follows the context's bypass flag. While the envelope is idle the block
+// is left untouched and the graph is not run, so all five modules can sit in series with only the
+// selected one (and, during a change, the one fading out) altering the sound.
 
 #include "graph/ControlMap.h"
 #include "graph/dspFaust.h"
@@ -130,7 +130,11 @@ public:
             if (bypassed)
                 fadeEnvelope.noteOff(); // the fall starts from the level reached
             else
-                fadeEnvelope.noteOn(); // so does the rise
+            {
+                // A card put back in starts from silence, not from the tail frozen when it left.
+                clearBeforeRun = clearBeforeRun || !fadeEnvelope.isActive();
+                fadeEnvelope.noteOn(); // a rise during the fall starts from the level reached
+            }
             wasBypassed = bypassed;
         }
         if (!fadeEnvelope.isActive())
@@ -142,6 +146,11 @@ public:
             return; // the graph is stereo; such a block is left as it is
         if (stream.inputScratch.getNumSamples() == 0)
             return; // never prepared: there is no scratch and the graph is not initialised
+        if (clearBeforeRun)
+        {
+            graph->instanceClear();
+            clearBeforeRun = false;
+        }
 
         // A block longer than the prepared maximum is run in chunks of the scratch size, with
         // the same result as one pass over a scratch large enough.
@@ -155,13 +164,31 @@ public:
             for (std::size_t ch = 0; ch < 2; ++ch)
                 std::copy_n(input.getChannelPointer(ch) + start, n, in[ch]);
             graph->compute(static_cast<int>(n), in, out);
+            if (!finite(out, n))
+            {
+                // A graph that has gone non-finite would poison every module after it and the
+                // limiter's memory: it starts again from silence and this chunk is the input.
+                graph->instanceClear();
+                for (std::size_t ch = 0; ch < 2; ++ch)
+                    std::copy_n(in[ch], n, out[ch]);
+            }
             float* left = output.getChannelPointer(0) + start;
             float* right = output.getChannelPointer(1) + start;
+            // The fade moves between the module's input and the graph's output, so the signal
+            // never drops out: at e = 0 the block is its input, at e = 1 exactly the graph output.
             for (std::size_t j = 0; j < n; ++j)
             {
                 const float e = fadeEnvelope.getNextSample();
-                left[j] = e * out[0][j];
-                right[j] = e * out[1][j];
+                if (e < 1.0f)
+                {
+                    left[j] = e * out[0][j] + (1.0f - e) * in[0][j];
+                    right[j] = e * out[1][j] + (1.0f - e) * in[1][j];
+                }
+                else
+                {
+                    left[j] = out[0][j];
+                    right[j] = out[1][j];
+                }
             }
         }
     }
@@ -185,7 +212,18 @@ protected:
     juce::ADSR fadeEnvelope;
 
 private:
+    // True when no sample is infinite or NaN: x * 0 is 0 for every finite x and NaN otherwise.
+    static bool finite(float* const (&channels)[2], std::size_t n) noexcept
+    {
+        float probe = 0.0f;
+        for (std::size_t ch = 0; ch < 2; ++ch)
+            for (std::size_t j = 0; j < n; ++j)
+                probe += channels[ch][j] * 0.0f;
+        return probe == 0.0f;
+    }
+
     GraphType* graph = nullptr; // owned by graphs
+    bool clearBeforeRun = false;
     std::vector<std::pair<float*, float>> fixedZones;
     ControlCache cache;
 };

@@ -27,6 +27,21 @@ inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSiz
     rack.limiter.prepare(spec);
 }
 
+// Silences every module completely: each module's own reset, and the Canyon's reverb lines and the
+// limiter's delay and followers as well, which those resets keep. Zones and fades stay as they are.
+inline void clearRack(EffectRack& rack) noexcept
+{
+    rack.notches.reset();
+    rack.singularity.reset();
+    rack.deathFlange.reset();
+    rack.canyon.reset();
+    rack.canyon.getGraph().instanceClear();
+    rack.shifter.reset();
+    rack.limiter.reset();
+    rack.limiter.channel(0).instanceClear();
+    rack.limiter.channel(1).instanceClear();
+}
+
 inline void processRack(EffectRack& rack, juce::dsp::AudioBlock<float> block)
 {
     juce::dsp::ProcessContextReplacing<float> context(block);

@@ -370,6 +370,27 @@ TEST_F(PresetFile, SaveNeverOverwritesAFileThatIsNotAPreset)
     processor.set("KNOB2", 0.75f);
     m.savePreset();
     EXPECT_TRUE(fileText(capitals).contains("<PARAM id=\"KNOB2\" value=\"0.75\"/>"));
+
+    // A file named like a preset that is not one of this plug-in's: the save box, the file kept.
+    juce::XmlElement otherPlugin("Parameters");
+    otherPlugin.setAttribute("pluginName", "SomethingElse");
+    const juce::String foreignTexts[] = {"another program's data", otherPlugin.toString(),
+                                         "<Settings pluginName=\"QMOrvani\"/>", ""};
+    for (const auto& text : foreignTexts)
+    {
+        const auto foreign = dataFolder.getChildFile("Foreign.preset");
+        ASSERT_TRUE(foreign.deleteFile());
+        ASSERT_TRUE(text.isEmpty() ? foreign.create().wasOk() : foreign.replaceWithText(text));
+        processor.presetPath = foreign.getFullPathName();
+        recorder.boxes.clear();
+        m.savePreset();
+        ASSERT_EQ(recorder.boxes.size(), 1u) << text;
+        EXPECT_EQ(recorder.boxes[0].title, "Unable to save preset");
+        EXPECT_EQ(recorder.boxes[0].message, "Unable to save the following preset: \"" +
+                                                 foreign.getFullPathName() +
+                                                 "\" - please make sure the specified location is valid.");
+        EXPECT_EQ(fileText(foreign), text);
+    }
 }
 
 TEST_F(PresetFile, HostStateRestoreRebindsTheName)

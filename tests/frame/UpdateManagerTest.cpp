@@ -159,6 +159,40 @@ TEST_F(UpdateCheck, EmptyBody)
     EXPECT_EQ(flagOnDisk(), "<absent>");
 }
 
+TEST_F(UpdateCheck, AnswersUnsafeToParseOrTooLongAreNoObject)
+{
+    const std::string key = ownKey;
+    const std::string bodies[] = {
+        std::string(100000, '[') + std::string(100000, ']'),
+        "{\"" + key + "\": 88888888888888888888}",
+        "{\"" + key + "\": \"1.1.0\xff\"}",
+        // A valid document, but far longer than any version document.
+        "{\"" + key + "\": \"1.1.0\"" + std::string(64 * 1024, ' ') + "}",
+    };
+    for (const auto& body : bodies)
+    {
+        SCOPED_TRACE(body.substr(0, 40));
+        StderrCapture captured;
+        LocalHttpServer server(LocalHttpServer::ok(body));
+        manager = std::make_unique<QMUpdateManager>(settings);
+        state.referTo(manager->getUpdateState());
+        manager->checkForUpdates(
+            juce::URL(juce::String(server.address())).getChildURL("ORVANIcurrentVersion.json"));
+        ASSERT_TRUE(pumpMessagesUntil([&] { return captured.text().find('\n') != std::string::npos; }));
+        pumpMessagesFor(50);
+        EXPECT_EQ(stateNow(), 0);
+        EXPECT_EQ(captured.text(), "checkForUpdates: Did not receive an object\n");
+        manager.reset();
+    }
+
+    // Just below the limit is still read.
+    manager = std::make_unique<QMUpdateManager>(settings);
+    LocalHttpServer server(
+        LocalHttpServer::ok("{\"" + key + "\": \"1.1.0\"" + std::string(60 * 1024, ' ') + "}"));
+    check(server.address());
+    EXPECT_EQ(stateNow(), 2);
+}
+
 TEST_F(UpdateCheck, RefusedConnection)
 {
     const auto address = "http://127.0.0.1:" + std::to_string(LocalHttpServer::refusedPort());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostedSupport.h"
 #include "frame/support/MessagePump.h"
 
 #include <cmath>
@@ -14,75 +15,18 @@
 
 namespace
 {
-struct JuceEnvironment : ::testing::Environment
-{
-    void SetUp() override
-    {
-        juce_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        prepareUserFolder();
-    }
-    void TearDown() override { juce_.reset(); }
-
-    // Nothing of a test may reach the network: the plug-in's update check is pointed at a
-    // closed port on this machine through the settings file in the test's own HOME.
-    static void prepareUserFolder()
-    {
-        const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-        ASSERT_TRUE(home.getFullPathName().contains("test-home")) << "the hosted test needs a temporary HOME";
-        const auto settings = home.getChildFile(".config/Quillmarch/Orvani/QMOrvani.settings");
-        ASSERT_TRUE(settings.getParentDirectory().createDirectory());
-        ASSERT_TRUE(settings.replaceWithText(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<PROPERTIES><VALUE name=\"updateServer\" val=\"http://127.0.0.1:1\"/></PROPERTIES>\n"));
-    }
-
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment); // gtest owns it
-
-struct FormatCase
-{
-    const char* name;
-    const char* bundle;
-};
-
-std::ostream& operator<<(std::ostream& os, const FormatCase& c)
-{
-    return os << c.name;
-}
-
-std::unique_ptr<juce::AudioPluginFormat> makeFormat(const juce::String& name)
-{
-    if (name == "VST3")
-        return std::make_unique<juce::VST3PluginFormat>();
-    return std::make_unique<juce::LV2PluginFormat>();
-}
+using orvani::hosted::FormatCase;
 
 class HostedPlugin : public ::testing::TestWithParam<FormatCase>
 {
 protected:
     void SetUp() override
     {
-        format = makeFormat(GetParam().name);
-        const juce::File bundle(juce::String::fromUTF8(GetParam().bundle));
+        format = orvani::hosted::makeFormat(GetParam().name);
+        bundle = juce::File(juce::String::fromUTF8(GetParam().bundle));
         ASSERT_TRUE(bundle.exists()) << bundle.getFullPathName();
-
-        juce::OwnedArray<juce::PluginDescription> found;
-        if (juce::String(GetParam().name) == "LV2")
-        {
-            // LV2 plug-ins are found by URI on a search path, not by bundle path.
-            const auto uris = format->searchPathsForPlugins(
-                juce::FileSearchPath(bundle.getParentDirectory().getFullPathName()), false, false);
-            for (const auto& uri : uris)
-                format->findAllTypesForFile(found, uri);
-        }
-        else
-        {
-            format->findAllTypesForFile(found, bundle.getFullPathName());
-        }
-        ASSERT_EQ(found.size(), 1);
-        description = *found[0];
+        juce::String error;
+        ASSERT_TRUE(orvani::hosted::findBuiltPlugin(*format, bundle, description, error)) << error;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> create(double rate = 48000.0, int block = 512)
@@ -90,6 +34,11 @@ protected:
         juce::String error;
         auto instance = format->createInstanceFromDescription(description, rate, block, error);
         EXPECT_NE(instance, nullptr) << error;
+        if (instance != nullptr)
+        {
+            const auto wrongBinary = orvani::hosted::checkLoadedFromBuild(GetParam().name, bundle);
+            EXPECT_TRUE(wrongBinary.isEmpty()) << wrongBinary;
+        }
         return instance;
     }
 
@@ -240,6 +189,7 @@ protected:
     }
 
     std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::File bundle;
     juce::PluginDescription description;
 };
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -243,6 +245,91 @@ TEST(ProcessorBase, BypassedSignalLeavesDelayedByTheLatency)
     p.processBlockBypassed(doubles, midi);
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ(doubles.getSample(1, i), i == 91 ? 0.5 : 0.0) << i;
+}
+
+// A product whose processing negates the block, so its output tells itself apart from the dry
+// signal; it ends its block as a product does.
+struct NegatingProduct : TestProduct
+{
+    using TestProduct::processBlock;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        QMProcessor::processBlock(buffer, midi);
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::negate(buffer.getWritePointer(c), buffer.getReadPointer(c),
+                                                buffer.getNumSamples());
+        finishBlock(buffer);
+    }
+};
+
+// The bypass delay line is fed while processing too: engaging the bypass continues the dry
+// signal where it was, with no gap of silence.
+TEST(ProcessorBase, EngagingTheBypassContinuesTheDrySignal)
+{
+    NegatingProduct p;
+    p.prepareToPlay(44100.0, 128);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> block(2, 128);
+    block.clear();
+    block.setSample(0, 100, 1.0f);
+    block.setSample(1, 127, 0.5f);
+    p.processBlock(block, midi);
+    block.clear();
+    p.processBlockBypassed(block, midi);
+    for (int i = 0; i < 128; ++i)
+    {
+        EXPECT_EQ(block.getSample(0, i), i == 60 ? 1.0f : 0.0f) << i;
+        EXPECT_EQ(block.getSample(1, i), i == 87 ? 0.5f : 0.0f) << i;
+    }
+}
+
+// Releasing the bypass keeps the delayed dry signal for the latency (what the product's
+// look-ahead still holds is from before the bypass), then cross-fades to the processed output
+// over 5 ms on a raised cosine; from there the processed output is passed exactly.
+TEST(ProcessorBase, ReleasingTheBypassHoldsTheDrySignalForTheLatencyThenCrossFades)
+{
+    NegatingProduct p;
+    p.prepareToPlay(44100.0, 128);
+    juce::MidiBuffer midi;
+    auto input = [](int n) { return 0.001f * static_cast<float>(n % 500) + 0.1f; };
+    int n = 0;
+    auto fill = [&](juce::AudioBuffer<float>& b)
+    {
+        for (int i = 0; i < b.getNumSamples(); ++i, ++n)
+            for (int c = 0; c < 2; ++c)
+                b.setSample(c, i, input(n));
+    };
+    juce::AudioBuffer<float> block(2, 128);
+    for (int k = 0; k < 4; ++k)
+    {
+        fill(block);
+        p.processBlockBypassed(block, midi);
+    }
+
+    const int fade = juce::roundToInt(44100.0 * 0.005); // 221 frames
+    std::vector<float> out;
+    const int released = n;
+    for (int k = 0; k < 4; ++k)
+    {
+        fill(block);
+        p.processBlock(block, midi);
+        for (int i = 0; i < 128; ++i)
+        {
+            ASSERT_EQ(block.getSample(1, i), block.getSample(0, i));
+            out.push_back(block.getSample(0, i));
+        }
+    }
+    for (int j = 0; j < 88; ++j)
+        ASSERT_EQ(out[static_cast<size_t>(j)], input(released + j - 88)) << j;
+    for (int j = 88; j < 88 + fade; ++j)
+    {
+        const float w = 0.5f - 0.5f * std::cos(juce::MathConstants<float>::pi * static_cast<float>(j - 87) /
+                                               static_cast<float>(fade + 1));
+        const float expected = -w * input(released + j) + (1.0f - w) * input(released + j - 88);
+        ASSERT_NEAR(out[static_cast<size_t>(j)], expected, 1e-6f) << j;
+    }
+    for (int j = 88 + fade; j < static_cast<int>(out.size()); ++j)
+        ASSERT_EQ(out[static_cast<size_t>(j)], -input(released + j)) << j;
 }
 
 TEST(ProcessorBase, BypassBeforePrepareLeavesTheBlockAlone)

@@ -54,7 +54,8 @@ int main(int argc, char** argv)
     }
 
     orvani::snapshot::Context context;
-    context.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile(argc > 1 ? argv[1] : "snapshots");
+    context.outputFolder =
+        juce::File::getCurrentWorkingDirectory().getChildFile(argc > 1 ? argv[1] : "snapshots");
     context.outputFolder.createDirectory();
 
     using namespace orvani::snapshot;

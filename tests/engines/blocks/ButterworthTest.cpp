@@ -103,6 +103,33 @@ INSTANTIATE_TEST_SUITE_P(Rates, Lp22AtRate, ::testing::Values(48000.0f, 96000.0f
                          [](const auto& rateCase)
                          { return "Rate" + std::to_string(static_cast<int>(rateCase.param)); });
 
+// Where 22 kHz is at or above half the rate the corner cannot be met: both forms of the filter
+// pass their input unchanged there (and stay at rest), and filter again from 44.1 kHz.
+TEST(Lp22, PassesTheSignalUnchangedWhereTheCornerIsNotBelowHalfTheRate)
+{
+    for (const float sr : {8000.0f, 22050.0f, 32000.0f, 44000.0f, 44100.0f})
+    {
+        const auto k = Lp22Coeffs::forRate(sr);
+        const bool passes = sr <= 44000.0f;
+        EXPECT_EQ(k.passThrough, passes) << sr;
+        Lp22 single;
+        Lp22Pair pair;
+        bool unchanged = true;
+        bool bounded = true;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const float x = 0.5f * std::sin(0.37f * static_cast<float>(n)) + (n % 7 == 0 ? 0.25f : 0.0f);
+            float left = x, right = -x;
+            pair.process(left, right, k);
+            const float y = single.process(x, k);
+            unchanged = unchanged && y == x && left == x && right == -x;
+            bounded = bounded && std::fabs(y) < 4.0f && std::fabs(left) < 4.0f;
+        }
+        EXPECT_EQ(unchanged, passes) << sr;
+        EXPECT_TRUE(bounded) << sr;
+    }
+}
+
 TEST(Conversions, DecibelsSemitonesAndCents)
 {
     EXPECT_FLOAT_EQ(dbToGain(0.0f), 1.0f);

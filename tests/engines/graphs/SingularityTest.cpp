@@ -306,10 +306,12 @@ TEST(Singularity, DryInputIsAddedOnlyWhileWetIsOff)
     const Stereo withDry = dry.run(in);
     const Stereo withoutDry = wet.run(in);
     double wetLevel = 0.0;
+    const std::size_t ramp = kRate / 100; // Wet switches the dry share through a 10 ms ramp
     for (std::size_t i = 0; i < in.size(); ++i)
     {
-        ASSERT_NEAR(withDry.left[i] - withoutDry.left[i], in.left[i], 1e-5) << i;
-        ASSERT_NEAR(withDry.right[i] - withoutDry.right[i], in.right[i], 1e-5) << i;
+        const double share = i + 1 < ramp ? 1.0 - static_cast<double>(i + 1) / ramp : 0.0;
+        ASSERT_NEAR(withDry.left[i] - withoutDry.left[i], (1.0 - share) * in.left[i], 1e-5) << i;
+        ASSERT_NEAR(withDry.right[i] - withoutDry.right[i], (1.0 - share) * in.right[i], 1e-5) << i;
         wetLevel = std::max(wetLevel, static_cast<double>(std::fabs(withoutDry.left[i])));
     }
     EXPECT_GT(wetLevel, 0.1); // the processed signal is there

@@ -105,9 +105,11 @@ struct Block
     float right(int i) const { return buffer.getSample(1, i); }
 };
 
-// The fade gain of each frame of a run of blocks, read off the constant left input.
+// The fade gain of each frame of a run of blocks. The probe is set to give silence, so the
+// module's output is the input's share 1 - e of the constant left input.
 std::vector<float> fadeGains(ProbeModule& module, bool bypassed, int frames, int blockSize = 480)
 {
+    module.setParameter("Gain", 0.0f);
     std::vector<float> gains;
     for (int done = 0; done < frames; done += blockSize)
     {
@@ -116,7 +118,7 @@ std::vector<float> fadeGains(ProbeModule& module, bool bypassed, int frames, int
         for (int i = 0; i < b.buffer.getNumSamples(); ++i)
         {
             EXPECT_EQ(b.right(i), 0.5f * b.left(i)) << "both channels take the same gain";
-            gains.push_back(b.left(i));
+            gains.push_back(1.0f - b.left(i));
         }
     }
     return gains;
@@ -154,7 +156,7 @@ TEST(EffectModule, FadesInLinearlyOverPointTwoSecondsThenHolds)
     module.prepare(specFor(kRate, 512));
     const auto gains = fadeGains(module, false, kFadeFrames + 2000, 512);
     const float step = static_cast<float>(1.0 / (0.2 * kRate));
-    EXPECT_FLOAT_EQ(gains[0], step);
+    EXPECT_NEAR(gains[0], step, 1e-7f);
     for (int j = 1; j < kFadeFrames - 1; ++j)
         ASSERT_NEAR(gains[static_cast<std::size_t>(j)] - gains[static_cast<std::size_t>(j - 1)], step, 1e-6f);
     for (std::size_t j = kFadeFrames + 1; j < gains.size(); ++j)
@@ -173,12 +175,10 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
     EXPECT_NEAR(gains[0], 1.0f - step, 1e-6f);
     for (int j = 1; j < kFadeFrames - 1; ++j)
         ASSERT_NEAR(gains[static_cast<std::size_t>(j)], gains[static_cast<std::size_t>(j - 1)] - step, 1e-6f);
-    // The fall ends within a frame of 0.2 s, inside the 19th block; the rest of that block is
-    // silent and the next block passes untouched.
-    for (std::size_t j = kFadeFrames + 1; j < 19 * 512; ++j)
+    // The fall ends within a frame of 0.2 s, inside the 19th block; from there on the output is
+    // the input itself, in the rest of that block and in the untouched blocks after it.
+    for (std::size_t j = kFadeFrames + 1; j < gains.size(); ++j)
         ASSERT_EQ(gains[j], 0.0f) << "frame " << j;
-    for (std::size_t j = 19 * 512; j < gains.size(); ++j)
-        ASSERT_EQ(gains[j], 1.0f) << "frame " << j;
     EXPECT_FALSE(module.isFadeActive());
 
     const int callsAfterFade = module.getGraph().computeCalls;
@@ -188,6 +188,31 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
     EXPECT_EQ(b.left(0), 0.3f);
     EXPECT_EQ(b.right(479), 0.2f);
     EXPECT_EQ(module.getGraph().computeCalls, callsAfterFade);
+}
+
+// During a fade the block is the graph's output and the module's input mixed by the fade gain,
+// so a change of card never drops the signal; once the fade is up the graph's output is exact.
+TEST(EffectModule, FadeMixesTheGraphOutputWithTheInput)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    module.setParameter("Gain", 3.0f);
+    const float step = static_cast<float>(1.0 / (0.2 * kRate));
+    for (int k = 0; k < 21; ++k)
+    {
+        Block b(480, 0.25f, -0.5f);
+        b.run(module, false);
+        for (int i = 0; i < 480; ++i)
+        {
+            const float e = std::min(1.0f, static_cast<float>(k * 480 + i + 1) * step);
+            ASSERT_NEAR(b.left(i), e * 0.75f + (1.0f - e) * 0.25f, 1e-4f) << k << ", " << i;
+            ASSERT_NEAR(b.right(i), e * -1.5f + (1.0f - e) * -0.5f, 1e-4f) << k << ", " << i;
+        }
+    }
+    Block held(480, 0.25f, -0.5f);
+    held.run(module, false);
+    EXPECT_EQ(held.left(100), 0.75f);
+    EXPECT_EQ(held.right(479), -1.5f);
 }
 
 // Rise for 30 ms, fall for 30 ms, rise again: each change starts from the level reached.
@@ -200,6 +225,8 @@ TEST(EffectModule, RiseFallRiseContinuesFromTheLevelReached)
     const auto fall = fadeGains(module, true, 1440);
     const auto again = fadeGains(module, false, 1440);
 
+    EXPECT_EQ(module.getGraph().clears, 2)
+        << "the init and the start from idle; a rise during the fall keeps the state";
     const float top = rise.back();
     EXPECT_NEAR(top, 1440 * step, 1e-4f);
     const float fallStep = top / static_cast<float>(0.2 * kRate);
@@ -215,6 +242,33 @@ TEST(EffectModule, RiseFallRiseContinuesFromTheLevelReached)
     }
 }
 
+// A module selected again after its fade-out has ended starts its graph from silence: the state
+// frozen when it went idle is cleared before the graph runs again, on the audio thread.
+TEST(EffectModule, StartFromIdleClearsTheGraphFirst)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    auto& graph = module.getGraph();
+    module.setParameter("Echo", 1.0f);
+    Block(480, 0.5f, 0.25f).run(module, false);
+    for (int k = 0; k < 21; ++k)
+        Block(480, 0.5f, 0.25f).run(module, true);
+    ASSERT_FALSE(module.isFadeActive());
+    EXPECT_EQ(graph.previous[0], 0.5f) << "frozen while idle";
+    const int clears = graph.clears;
+
+    // The first sample back carries no echo of the 0.5 held from before.
+    Block back(480, 0.0f, 0.0f);
+    back.run(module, false);
+    EXPECT_EQ(graph.clears, clears + 1);
+    EXPECT_EQ(back.left(0), 0.0f);
+    EXPECT_EQ(back.right(0), 0.0f);
+
+    // Staying selected clears nothing more.
+    Block(480).run(module, false);
+    EXPECT_EQ(graph.clears, clears + 1);
+}
+
 TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 {
     ProbeWithFixedEcho module;
@@ -227,9 +281,10 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 
     Block first(256, 0.1f, 0.2f);
     first.run(module, false);
+    const int clears = graph.clears;
     module.prepare(specFor(96000.0, 128));
     EXPECT_EQ(graph.inits, 1);
-    EXPECT_EQ(graph.clears, 1);
+    EXPECT_EQ(graph.clears, clears);
     EXPECT_EQ(graph.rate, 96000);
     EXPECT_EQ(graph.gain, 3.0f);
     EXPECT_EQ(graph.echo, 0.5f) << "fixed control set again";
@@ -244,8 +299,9 @@ TEST(EffectModule, ResetSilencesTheGraphButKeepsZonesAndTheFade)
     module.prepare(specFor(kRate, 480));
     module.setParameter("Echo", 1.0f);
     fadeGains(module, false, 960);
+    const int clears = module.getGraph().clears;
     module.reset();
-    EXPECT_EQ(module.getGraph().clears, 2);
+    EXPECT_EQ(module.getGraph().clears, clears + 1);
     EXPECT_EQ(module.getGraph().previous[0], 0.0f);
     EXPECT_EQ(module.getGraph().echo, 1.0f);
     EXPECT_TRUE(module.isFadeActive());

@@ -115,7 +115,7 @@ TYPED_TEST(EffectModules, BypassedFromTheStartNeverRunsItsGraph)
 
 // The first selected block is the graph's own output scaled by the attack, frame by frame, the
 // same factor on both channels: 1/(0.2 SR) on the first frame, rising by that step.
-TYPED_TEST(EffectModules, FirstSelectedBlockIsTheGraphOutputTimesTheAttack)
+TYPED_TEST(EffectModules, FirstSelectedBlockMixesTheGraphOutputInByTheAttack)
 {
     auto module = this->prepared();
     auto reference = this->prepared();
@@ -136,8 +136,10 @@ TYPED_TEST(EffectModules, FirstSelectedBlockIsTheGraphOutputTimesTheAttack)
     for (int ch = 0; ch < 2; ++ch)
         for (int j = 0; j < kBlock; ++j)
         {
-            const float expected = static_cast<float>((j + 1) * step) * graphOut.getSample(ch, j);
-            ASSERT_NEAR(out.getSample(ch, j), expected, 1e-6f * std::fabs(graphOut.getSample(ch, j)) + 1e-12f)
+            const float e = static_cast<float>((j + 1) * step);
+            const float expected = e * graphOut.getSample(ch, j) + (1.0f - e) * in.getSample(ch, j);
+            ASSERT_NEAR(out.getSample(ch, j), expected,
+                        1e-6f * (std::fabs(graphOut.getSample(ch, j)) + std::fabs(in.getSample(ch, j))))
                 << "channel " << ch << " frame " << j;
             nonZero += std::fabs(graphOut.getSample(ch, j));
         }
@@ -145,8 +147,8 @@ TYPED_TEST(EffectModules, FirstSelectedBlockIsTheGraphOutputTimesTheAttack)
     EXPECT_FLOAT_EQ(static_cast<float>(step), 1.0f / 9600.0f);
 }
 
-// Faded in fully and then deselected, the module falls silent over 0.2 s and from then on leaves
-// blocks untouched.
+// Faded in fully and then deselected, the module fades back to its input over 0.2 s and from
+// then on leaves blocks untouched.
 TYPED_TEST(EffectModules, DeselectedModuleFadesOutThenPassesBlocks)
 {
     auto module = this->prepared();
@@ -159,10 +161,12 @@ TYPED_TEST(EffectModules, DeselectedModuleFadesOutThenPassesBlocks)
     for (int k = 0; k < 19; ++k) // 0.2 s falls within the 19th block
     {
         auto b = noiseBlock(random, kBlock);
+        const auto in = b;
         run(*module, b, true);
         if (k == 18)
         {
-            EXPECT_EQ(b.getSample(0, kBlock - 1), 0.0f);
+            EXPECT_EQ(b.getSample(0, kBlock - 1), in.getSample(0, kBlock - 1));
+            EXPECT_EQ(b.getSample(1, kBlock - 1), in.getSample(1, kBlock - 1));
         }
     }
     EXPECT_FALSE(module->isFadeActive());
@@ -239,6 +243,44 @@ TYPED_TEST(EffectModules, ResetSilencesTheStateExceptTheCanyonTail)
     {
         EXPECT_EQ(tailEnergy, 0.0);
     }
+}
+
+// A block that drives the graph non-finite (here a NaN in its input) never leaves the graph
+// poisoned: the module clears the graph and passes that block's input, and the next blocks are
+// the card's sound again, finite.
+TYPED_TEST(EffectModules, NonFiniteGraphOutputClearsTheGraphAndPassesTheInput)
+{
+    auto module = this->prepared();
+    juce::Random random(13);
+    for (int k = 0; k < 20; ++k) // past the fade-in
+    {
+        auto b = noiseBlock(random, kBlock);
+        run(*module, b, false);
+    }
+    auto poisoned = noiseBlock(random, kBlock);
+    poisoned.setSample(0, 100, std::nanf(""));
+    const auto in = poisoned;
+    run(*module, poisoned, false);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+        {
+            if (!(ch == 0 && i == 100))
+            {
+                ASSERT_EQ(poisoned.getSample(ch, i), in.getSample(ch, i)) << ch << ", " << i;
+            }
+        }
+
+    double total = 0.0;
+    for (int k = 0; k < 40; ++k)
+    {
+        auto b = noiseBlock(random, kBlock);
+        run(*module, b, false);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_TRUE(std::isfinite(b.getSample(ch, i))) << "block " << k;
+        total += energy(b);
+    }
+    EXPECT_GT(total, 0.0);
 }
 
 TEST(DeathFlangeModule, FixedControlsAreSetInEveryPrepareAndKeptAcrossRates)

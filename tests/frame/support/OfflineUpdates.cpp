@@ -4,6 +4,8 @@
 
 #include "QMSettings.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -13,6 +15,10 @@ class OfflineUpdates : public testing::Environment
 public:
     void SetUp() override
     {
+        // Storing the address starts the settings file's save timer. Without a message system the
+        // framework's timer thread would wait for it for ever, and no timer of this programme
+        // would fire; this one also takes that thread away again when it ends.
+        const juce::ScopedJuceInitialiser_GUI messages;
         juce::ApplicationProperties settings;
         settings.setStorageParameters(orvani::settingsOptions());
         if (orvani::updateServerAddress(settings) != address)

@@ -1,0 +1,77 @@
+#pragma once
+
+// The strip in the middle of the header through which the user sees and changes the current
+// preset: a heart that marks it as a favourite, its name (a press opens the preset menu) and two
+// arrows that step to the previous and next preset, or favourite after a pick from "Favourites".
+// It owns no preset data: everything acts on the plug-in instance's one preset manager.
+
+#include "QMPresetLabel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class QMPresetManager;
+
+// The three image buttons fade their component alpha to 0.8 at rest and 1.0 hovered, pressed or
+// toggled on, over 250 ms; the image itself is drawn at the same opacities.
+class ArrowUp : public juce::ImageButton
+{
+public:
+    ArrowUp();
+    ~ArrowUp() override;
+
+    const juce::Image image;
+    const float normalOpacity = 0.8f;
+    const float overOpacity = 1.0f;
+    const float downOpacity = 1.0f;
+};
+
+class ArrowDown : public juce::ImageButton
+{
+public:
+    ArrowDown();
+    ~ArrowDown() override;
+
+    const juce::Image image;
+    const float normalOpacity = 0.8f;
+    const float overOpacity = 1.0f;
+    const float downOpacity = 1.0f;
+};
+
+// Toggles on a click; shows the filled heart while on, the outline otherwise.
+class FavouriteButton : public juce::ImageButton
+{
+public:
+    FavouriteButton();
+    ~FavouriteButton() override;
+
+    const juce::Image heartSolid;
+    const juce::Image heartOutline;
+    const float normalOpacity = 0.8f;
+    const float overOpacity = 1.0f;
+    const float downOpacity = 1.0f;
+};
+
+class QMPresetPanel : public juce::Component
+{
+public:
+    // The manager belongs to the processor, which outlives every editor.
+    explicit QMPresetPanel(QMPresetManager& manager);
+    ~QMPresetPanel() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    const juce::Image background;
+    ArrowUp arrowUp;
+    ArrowDown arrowDown;
+    FavouriteButton favouriteButton;
+    PresetLabel presetLabel;
+
+private:
+    void showFavouriteState();
+    bool isPresetLoaded() const;
+
+    QMPresetManager& presetManager;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QMPresetPanel)
+};

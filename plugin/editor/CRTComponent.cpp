@@ -1,0 +1,282 @@
+#include "CRTComponent.h"
+
+#include "EditorImages.h"
+#include "PluginProcessor.h"
+#include "Visualisers.h"
+
+#include <BinaryData.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int noCard = 0;
+
+// Per card (none, Notches, Singularity, Death Flange, Canyon, Micro Pitch Shift): WHEEL, KNOB1 to
+// KNOB4.
+const std::array<std::array<const char*, 5>, 6> captionTable{{
+    {"<-->", "<-->", "<-->", "<-->", "<-->"},
+    {"SPEED", "FDBK", "Q", "GAIN", "MIX"},
+    {"SPEED", "DEPTH", "SPAGH.", "SHIFT", "WET"},
+    {"SPEED", "DEPTH", "DECAY", "GAIN", "MIX"},
+    {"SIZE", "PRE DLY", "FLOW", "GAIN", "MIX"},
+    {"MIX", "SHIFT", "HAAS", "DLY L", "DLY R"},
+}};
+
+// WHEEL, KNOB1 to KNOB4, BYPASS, SWITCH; the same texts as the hardware controls.
+const std::array<std::array<const char*, 7>, 6> helpTable{{
+    {"", "", "", "", "", "", ""},
+    {"Speed", "Feedback", "Resonance", "Gain", "Mix", "Bypass", "Sync"},
+    {"Speed", "Depth", "Spaghettification", "Shift", "Wet", "Bypass", "Wet Only"},
+    {"Speed", "Depth", "Decay", "Gain", "Mix", "Bypass", "Sync"},
+    {"Size", "Pre Dly", "Flow", "Gain", "Mix", "Bypass", "Gorge"},
+    {"Mix", "Shift", "Haas", "Delay L", "Delay R", "Bypass", "XTalk"},
+}};
+
+const std::array<const char*, 5> barIDs{"WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"};
+} // namespace
+
+CRTComponent::CRTComponent(PluginProcessor& p)
+    : processor(p), maskImage(orvani::softwareImage(BinaryData::crtMask_png, BinaryData::crtMask_pngSize)),
+      scanlineImage(orvani::softwareImage(BinaryData::scanlines_png, BinaryData::scanlines_pngSize)),
+      wheelBar(*p.apvts, "WHEEL", &p), knob1Bar(*p.apvts, "KNOB1", &p), knob2Bar(*p.apvts, "KNOB2", &p),
+      knob3Bar(*p.apvts, "KNOB3", &p), knob4Bar(*p.apvts, "KNOB4", &p),
+      bypassIndicator(*p.apvts, "BYPASS", &p), switchIndicator(*p.apvts, "SWITCH", &p),
+      frameImage(orvani::softwareImage(BinaryData::Frame_png, BinaryData::Frame_pngSize)),
+      visualisers{std::make_unique<OrvaniVis>(p), std::make_unique<SingularityVis>(p),
+                  std::make_unique<FlangeVis>(p), std::make_unique<CanyonVis>(p),
+                  std::make_unique<MicroShiftVis>(p)}
+{
+    for (auto* c : std::initializer_list<juce::Component*>{&bypassIndicator, &switchIndicator, &wheelBar,
+                                                           &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar})
+        addAndMakeVisible(c);
+
+    wheelBar.setSliderStyle(juce::Slider::LinearBar);
+    knob1Bar.setSliderStyle(juce::Slider::LinearBar);
+    for (auto* bar : {&knob2Bar, &knob3Bar, &knob4Bar})
+        bar->setSliderStyle(juce::Slider::LinearBarVertical);
+    for (auto* bar : getValueBars())
+        bar->setTextBoxStyle(juce::Slider::NoTextBox, bar->isTextBoxEditable(), bar->getTextBoxWidth(),
+                             bar->getTextBoxHeight());
+
+    for (auto& vis : visualisers)
+        addChildComponent(*vis);
+
+    scanlineOverlay = makeScanlineOverlay(scanlineImage, maskImage.getWidth(), maskImage.getHeight());
+}
+
+CRTComponent::~CRTComponent() = default;
+
+std::array<CRTValueBar*, 5> CRTComponent::getValueBars() noexcept
+{
+    return {&wheelBar, &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar};
+}
+
+juce::Component* CRTComponent::getVisualiser(int card) const noexcept
+{
+    if (card < 1 || card > 5)
+        return nullptr;
+    return visualisers[static_cast<size_t>(card - 1)].get();
+}
+
+//==============================================================================
+CRTComponent::Layout CRTComponent::layoutFor(int width, int height)
+{
+    Layout l;
+    const int s = std::min(240, height);
+    const int y = height - s - 20;
+    l.strip = {0, y, width, s};
+
+    auto rest = l.strip;
+    rest.removeFromLeft(20);
+    l.bypass = rest.removeFromLeft(100);
+    l.switchArea = rest.removeFromLeft(100);
+    rest.removeFromLeft(70);
+    l.columns[0] = rest.removeFromLeft(320);
+    rest.removeFromLeft(70);
+    l.columns[1] = rest.removeFromLeft(160);
+    rest.removeFromLeft(50);
+    l.columns[2] = rest.removeFromLeft(160);
+    rest.removeFromLeft(20);
+    l.columns[3] = rest.removeFromLeft(160);
+    rest.removeFromLeft(20);
+    l.columns[4] = rest.removeFromLeft(160);
+    l.columns[1] = {l.columns[1].getX() - 20, l.columns[1].getY(), l.columns[1].getWidth() + 40,
+                    l.columns[1].getHeight()};
+
+    const int c = static_cast<int>(0.75 * s + y - 20.0);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& col = l.columns[i];
+        l.captions[i] = {col.getX(), c, col.getWidth(), std::max(0, y + s - c)};
+        auto slider =
+            juce::Rectangle<int>(col.getX(), std::min(y, c), col.getWidth(), std::max(0, c - y)).expanded(3);
+        slider = i < 2 ? slider.expanded(10, 15) : slider.expanded(0, 15);
+        l.sliders[i] = slider;
+    }
+    l.visualiser = {67, 61, 1331, 754};
+    return l;
+}
+
+void CRTComponent::updateLayout()
+{
+    layout = layoutFor(getWidth(), getHeight());
+}
+
+void CRTComponent::resized()
+{
+    updateLayout();
+    under = {};
+    over = {};
+    bypassIndicator.setBounds(layout.bypass);
+    switchIndicator.setBounds(layout.switchArea);
+    const auto bars = getValueBars();
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i]->setBounds(layout.sliders[i]);
+    for (auto& vis : visualisers)
+        if (vis != nullptr)
+            vis->setBounds(layout.visualiser);
+}
+
+//==============================================================================
+void CRTComponent::updateControlsForEffect()
+{
+    auto& state = *processor.apvts;
+    const auto bars = getValueBars();
+    for (size_t i = 0; i < bars.size(); ++i)
+        if (auto* p = state.getParameter(barIDs[i]))
+            bars[i]->setDoubleClickReturnValue(true, static_cast<double>(p->getDefaultValue()));
+
+    auto card = processor.dspSelection.load(std::memory_order_relaxed);
+    if (card < 0 || card > 5)
+        card = noCard;
+    const auto row = static_cast<size_t>(card);
+
+    bool changed = false;
+    for (size_t i = 0; i < captions.size(); ++i)
+    {
+        const juce::String caption(captionTable[row][i]);
+        changed = changed || caption != captions[i];
+        captions[i] = caption;
+    }
+
+    const std::array<juce::Component*, 7> controls{&wheelBar, &knob1Bar,        &knob2Bar,       &knob3Bar,
+                                                   &knob4Bar, &bypassIndicator, &switchIndicator};
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i]->setHelpText(helpTable[row][i]);
+
+    for (size_t i = 0; i < visualisers.size(); ++i)
+        if (visualisers[i] != nullptr)
+            visualisers[i]->setVisible(static_cast<int>(i) + 1 == card);
+
+    // Only a real change repaints: the face may call this from its own paint.
+    if (changed)
+    {
+        under = {};
+        repaint();
+    }
+}
+
+//==============================================================================
+void CRTComponent::paint(juce::Graphics& g)
+{
+    drawLayer(g, under, [this](juce::Graphics& lg) { paintScreen(lg); });
+}
+
+void CRTComponent::paintOverChildren(juce::Graphics& g)
+{
+    drawLayer(g, over, [this](juce::Graphics& lg) { paintScanlines(lg); });
+}
+
+template <typename Painter> void CRTComponent::drawLayer(juce::Graphics& g, Layer& layer, Painter&& painter)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = static_cast<int>(std::ceil(static_cast<float>(getWidth()) * scale));
+    const auto height = static_cast<int>(std::ceil(static_cast<float>(getHeight()) * scale));
+    // Pictures of close-ups (snapshots at several times the size) would be huge: paint directly.
+    constexpr int largestLayer = 2048 * 2048;
+    if (!(scale > 0.0f) || width <= 0 || height <= 0 || width * height > largestLayer)
+    {
+        painter(g);
+        return;
+    }
+
+    if (layer.scale != scale || layer.image.getWidth() != width || layer.image.getHeight() != height)
+    {
+        layer.scale = scale;
+        layer.image = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        juce::Graphics lg(layer.image);
+        lg.addTransform(juce::AffineTransform::scale(scale));
+        painter(lg);
+    }
+
+    // At the picture's own resolution the renderer copies pixels instead of resampling them.
+    juce::Graphics::ScopedSaveState saved(g);
+    g.setColour(juce::Colours::black);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed(layer.image, juce::AffineTransform::scale(1.0f / scale));
+}
+
+void CRTComponent::paintScreen(juce::Graphics& g)
+{
+    using namespace orvani::screen;
+    g.reduceClipRegion(maskImage, juce::AffineTransform());
+
+    g.setColour(green().darker(0.9f).withAlpha(0.4f));
+    g.fillRoundedRectangle(getLocalBounds().toFloat(), 35.0f);
+    g.drawImage(frameImage, layout.visualiser.toFloat(), juce::RectanglePlacement::stretchToFit);
+
+    g.setColour(textColour());
+    g.setFont(font(36.0f, 0.075f));
+    for (size_t i = 0; i < captions.size(); ++i)
+        captionGlow.render(g, captions[i], layout.captions[i].toFloat(), juce::Justification::centred);
+    for (size_t i = 0; i < captions.size(); ++i)
+        captionEdge.render(g, captions[i], layout.captions[i].toFloat(), juce::Justification::centred);
+    for (size_t i = 0; i < captions.size(); ++i)
+        g.drawText(captions[i], layout.captions[i], juce::Justification::centred, false);
+}
+
+void CRTComponent::paintScanlines(juce::Graphics& g)
+{
+    g.reduceClipRegion(maskImage, juce::AffineTransform());
+    g.drawImageAt(scanlineOverlay, 0, 0);
+}
+
+//==============================================================================
+juce::Image CRTComponent::makeScanlineOverlay(const juce::Image& scanlines, int width, int height)
+{
+    if (!scanlines.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    // The stretched pattern (nearest pixel, as a low-quality rescale picks it) lies centred on
+    // the screen and overhangs it; only the screen's part, plus what the blur reaches, is made.
+    const auto source = scanlines.convertedToFormat(juce::Image::ARGB);
+    const int stretchedWidth = 2 * source.getWidth(), stretchedHeight = 3 * source.getHeight();
+    const int left = (width - stretchedWidth) / 2, top = (height - stretchedHeight) / 2;
+    const int margin = static_cast<int>(QMBlur::gaussianWeights(scanlineBlurRadius).size() / 2);
+
+    juce::Image overlay(juce::Image::ARGB, width + 2 * margin, height + 2 * margin, true,
+                        juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData from(source, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to(overlay, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+        {
+            const int sy = y - margin - top;
+            if (sy < 0 || sy >= stretchedHeight)
+                continue;
+            const auto* fromRow = reinterpret_cast<const juce::uint32*>(from.getLinePointer(sy / 3));
+            auto* toRow = reinterpret_cast<juce::uint32*>(to.getLinePointer(y));
+            for (int x = 0; x < to.width; ++x)
+            {
+                const int sx = x - margin - left;
+                if (sx >= 0 && sx < stretchedWidth)
+                    toRow[x] = fromRow[sx / 2];
+            }
+        }
+    }
+    overlay.multiplyAllAlphas(0.1f);
+    QMBlur::gaussian(overlay, scanlineBlurRadius);
+    return overlay.getClippedImage({margin, margin, width, height});
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The animated pictures of the retro screen, one per card. None of them looks at the audio: the
+// Notches, Singularity and Death Flange pictures move on a 40 ms timer whose speed follows WHEEL;
+// the Canyon and Micro Pitch Shift pictures follow WHEEL (and KNOB1) when they change.
+//
+// Parameter changes reach CanyonVis and MicroShiftVis on whichever thread made them, the audio
+// thread included. There they only store the new value in an atomic; a message-thread timer
+// repaints when the value differs from the one last asked for, so the last value written is the
+// one painted and the audio thread never locks, posts a message or allocates.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+class PluginProcessor;
+
+namespace orvani
+{
+/** Period of every visualiser timer. */
+constexpr int visualiserTimerMs = 40;
+/** 2 pi in single precision. */
+constexpr float twoPi = 6.2831855f;
+} // namespace orvani
+
+/** Notches: a turning silhouette from a 10 x 10 sprite sheet over a background. */
+class OrvaniVis : public juce::Component, public juce::Timer
+{
+public:
+    explicit OrvaniVis(PluginProcessor& processor);
+    ~OrvaniVis() override;
+
+    void paint(juce::Graphics& g) override;
+    void timerCallback() override;
+
+    /** The sprite cell shown at a phase: cells run from 99 down to 0 as the phase grows, kept
+        within 0 to 99 (a phase of exactly 2 pi would otherwise point outside the sheet). */
+    static int spriteIndex(float phase) noexcept;
+    float getPhase() const noexcept { return phase; }
+
+private:
+    PluginProcessor& processor;
+    juce::RangedAudioParameter* const wheel;
+    const juce::Image background;
+    const juce::Image spriteSheet;
+    float phase = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvaniVis)
+};
+
+/** Singularity: a space-time grid swaying left and right over a star field. */
+class SingularityVis : public juce::Component, public juce::Timer
+{
+public:
+    explicit SingularityVis(PluginProcessor& processor);
+    ~SingularityVis() override;
+
+    void paint(juce::Graphics& g) override;
+    void timerCallback() override;
+
+    float getShear() const noexcept { return shear; }
+    float getDirection() const noexcept { return direction; }
+
+private:
+    PluginProcessor& processor;
+    juce::RangedAudioParameter* const wheel;
+    const juce::Image starField;
+    const juce::Image frameImage;
+    const juce::Image grid;
+    float shear = 0.0f;
+    float direction = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingularityVis)
+};
+
+/** Death Flange: a part of the picture rotating about a fixed point. */
+class FlangeVis : public juce::Component, public juce::Timer
+{
+public:
+    explicit FlangeVis(PluginProcessor& processor);
+    ~FlangeVis() override;
+
+    void paint(juce::Graphics& g) override;
+    void timerCallback() override;
+
+    float getAngle() const noexcept { return angle; }
+
+private:
+    PluginProcessor& processor;
+    juce::RangedAudioParameter* const wheel;
+    float angle = 0.0f;
+    const juce::Image staticPart;
+    const juce::Image movingPart;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)
+};
+
+/** Canyon: a zoom into the canyon picture, following WHEEL. */
+class CanyonVis : public juce::Component, public juce::AudioProcessorListener, private juce::Timer
+{
+public:
+    explicit CanyonVis(PluginProcessor& processor);
+    ~CanyonVis() override;
+
+    void paint(juce::Graphics& g) override;
+    void audioProcessorParameterChanged(juce::AudioProcessor* processor, int parameterIndex,
+                                        float newValue) override;
+    void audioProcessorChanged(juce::AudioProcessor* processor, const ChangeDetails& details) override;
+
+    /** The part of the picture shown at a zoom, in the picture's pixels, for a w x h component. */
+    static juce::Rectangle<int> window(int width, int height, double zoom) noexcept;
+    double getZoom() const noexcept { return zoom.load(std::memory_order_relaxed); }
+
+private:
+    void timerCallback() override;
+
+    PluginProcessor& processor;
+    const juce::Image picture;
+    std::atomic<double> zoom{1.0};
+    double zoomAskedFor = 1.0; // message thread only
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CanyonVis)
+};
+
+/** Micro Pitch Shift: two faint copies of a peacock spreading apart from the solid one, by KNOB1
+    times WHEEL. */
+class MicroShiftVis : public juce::Component, public juce::AudioProcessorListener, private juce::Timer
+{
+public:
+    explicit MicroShiftVis(PluginProcessor& processor);
+    ~MicroShiftVis() override;
+
+    void paint(juce::Graphics& g) override;
+    void audioProcessorParameterChanged(juce::AudioProcessor* processor, int parameterIndex,
+                                        float newValue) override;
+    void audioProcessorChanged(juce::AudioProcessor* processor, const ChangeDetails& details) override;
+
+    double getSpread() const noexcept { return spread.load(std::memory_order_relaxed); }
+    const juce::Image& getPeacock() const noexcept { return peacock; }
+    const juce::Image& getGhostPeacock() const noexcept { return ghostPeacock; }
+
+private:
+    void timerCallback() override;
+
+    PluginProcessor& processor;
+    std::atomic<double> spread{0.0};
+    double spreadAskedFor = 0.0; // message thread only
+    const juce::Image base;
+    const juce::Image peacock;
+    juce::Image ghostPeacock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MicroShiftVis)
+};

@@ -1,0 +1,536 @@
+// The product as a user hears it: the processor driven as a host drives it (blocks of 512 frames,
+// each card loaded with its defaults the way the card chooser loads it) with a 440 Hz sine at
+// -12 dBFS, and changes made between blocks. Each change is judged by what the ear catches: runs
+// of exact zeros (dropouts), the lowest 10 ms level after the change (dips) and the largest
+// second difference |x[n] - 2 x[n-1] + x[n-2]| (clicks), against the cards' own steady figures.
+//
+// With ORVANI_PRINT_FIGURES set in the environment the measured figures are printed.
+
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace orvani;
+
+constexpr int kBlock = 512;
+constexpr double kRate = 48000.0;
+constexpr int kCards = 6; // 0 no card, 1 to 5
+const char* const kCardNames[kCards] = {"none",         "Notches", "Singularity",
+                                        "Death Flange", "Canyon",  "Micro Pitch Shift"};
+
+bool printFigures()
+{
+    return std::getenv("ORVANI_PRINT_FIGURES") != nullptr;
+}
+
+double toDb(double gain)
+{
+    return 20.0 * std::log10(std::max(gain, 1e-12));
+}
+
+// One processor fed a sine block by block, its stereo output kept.
+struct Session
+{
+    explicit Session(int card, double rate = kRate, double frequency = 440.0, double amplitude = 0.25118864)
+        : sampleRate(rate), step(2.0 * juce::MathConstants<double>::pi * frequency / rate), level(amplitude)
+    {
+        processor->setRateAndBufferSizeDetails(rate, kBlock);
+        processor->prepareToPlay(rate, kBlock);
+        select(card);
+    }
+
+    // As the card chooser does it.
+    void select(int card)
+    {
+        processor->setDspSelection(card);
+        processor->resetParametersToDefaults(card);
+    }
+
+    void setBypass(bool on) { bypassed = on; }
+
+    // Runs the given number of blocks; returns the frame index where they start.
+    int run(int blocks)
+    {
+        const int first = frames();
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const auto x = silent ? 0.0f : static_cast<float>(level * std::sin(phase));
+                phase = std::fmod(phase + step, 2.0 * juce::MathConstants<double>::pi);
+                buffer.setSample(0, i, x);
+                buffer.setSample(1, i, x);
+                in.push_back(x);
+            }
+            if (bypassed)
+                processor->processBlockBypassed(buffer, midi);
+            else
+                processor->processBlock(buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out[ch].insert(out[ch].end(), buffer.getReadPointer(ch), buffer.getReadPointer(ch) + kBlock);
+        }
+        return first;
+    }
+    int runSeconds(double seconds) { return run(static_cast<int>(std::ceil(seconds * sampleRate / kBlock))); }
+    int frames() const { return static_cast<int>(out[0].size()); }
+    int framesOf(double seconds) const { return static_cast<int>(seconds * sampleRate); }
+
+    double sampleRate;
+    double step;
+    double level;
+    double phase = 0.0;
+    bool silent = false;
+    bool bypassed = false;
+    std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
+    std::vector<float> in; // the input, the same on both channels
+    std::vector<float> out[2];
+};
+
+// Figures of a stretch of output, the worse channel of the two.
+struct Figures
+{
+    int longestZeroRun = 0;
+    double lowestRms = 1e9; // over 10 ms windows, moved by 1 ms
+    double largestStep = 0.0;
+    bool finite = true;
+    double peak = 0.0;
+};
+
+Figures measure(const Session& s, int from, int to)
+{
+    Figures f;
+    const int window = static_cast<int>(s.sampleRate * 0.01);
+    const int hop = std::max(1, window / 10);
+    to = std::min(to, s.frames());
+    for (const auto& x : s.out)
+    {
+        int run = 0;
+        for (int n = from; n < to; ++n)
+        {
+            run = x[static_cast<size_t>(n)] == 0.0f ? run + 1 : 0;
+            f.longestZeroRun = std::max(f.longestZeroRun, run);
+            f.finite = f.finite && std::isfinite(x[static_cast<size_t>(n)]);
+            f.peak = std::max(f.peak, static_cast<double>(std::fabs(x[static_cast<size_t>(n)])));
+            if (n >= from + 2)
+            {
+                const double d = static_cast<double>(x[static_cast<size_t>(n)]) -
+                                 2.0 * x[static_cast<size_t>(n - 1)] + x[static_cast<size_t>(n - 2)];
+                f.largestStep = std::max(f.largestStep, std::fabs(d));
+            }
+        }
+        for (int start = from; start + window <= to; start += hop)
+        {
+            double sum = 0.0;
+            for (int n = start; n < start + window; ++n)
+                sum += static_cast<double>(x[static_cast<size_t>(n)]) * x[static_cast<size_t>(n)];
+            f.lowestRms = std::min(f.lowestRms, std::sqrt(sum / window));
+        }
+    }
+    return f;
+}
+
+// Each card's own figures: inserted after a second without a card, over the 0.8 s after the
+// insertion (its start, where a graph that begins from silence builds up its sound), and once it
+// has settled, over a second starting one second after the insertion.
+struct CardFigures
+{
+    Figures start, steady;
+};
+
+constexpr double kChangeSeconds = 0.8;
+
+const std::vector<CardFigures>& cardFigures()
+{
+    static const std::vector<CardFigures> figures = []
+    {
+        std::vector<CardFigures> result;
+        for (int card = 0; card < kCards; ++card)
+        {
+            Session s(0);
+            s.runSeconds(1.0);
+            s.select(card);
+            const int insert = s.runSeconds(kChangeSeconds);
+            s.runSeconds(1.0 - kChangeSeconds);
+            const int settled = s.runSeconds(1.0);
+            result.push_back(
+                {measure(s, insert, insert + s.framesOf(kChangeSeconds)), measure(s, settled, s.frames())});
+        }
+        return result;
+    }();
+    return figures;
+}
+
+// A few times the steady second difference: a click stands far above it.
+constexpr double kStepAllowance = 4.0;
+// Halfway through a cross-fade two versions of one tone can partly cancel (a detuned card beats
+// against the dry tone), which no fade law avoids; a dropout lies 25 dB and more below.
+constexpr double kDipAllowanceDb = 12.0;
+
+void expectSmooth(const Figures& f, double floorRms, double steadyStep, const char* what)
+{
+    EXPECT_LE(f.longestZeroRun, 1) << what << ": exact zeros";
+    EXPECT_GE(toDb(f.lowestRms), toDb(floorRms) - kDipAllowanceDb) << what << ": dip";
+    EXPECT_LE(f.largestStep, kStepAllowance * steadyStep) << what << ": step";
+}
+} // namespace
+
+// From any card to any other, no card included: the level never falls much below what the two
+// cards give on their own, and nothing clicks louder than the new card's own start.
+TEST(Listening, CardChangesKeepTheSignalGoing)
+{
+    const auto& cards = cardFigures();
+    if (printFigures())
+        for (int card = 0; card < kCards; ++card)
+            std::printf("%-18s start: level %7.2f dBFS step %.5f | steady: level %7.2f dBFS step %.5f\n",
+                        kCardNames[card], toDb(cards[card].start.lowestRms), cards[card].start.largestStep,
+                        toDb(cards[card].steady.lowestRms), cards[card].steady.largestStep);
+
+    for (int from = 0; from < kCards; ++from)
+        for (int to = 0; to < kCards; ++to)
+        {
+            if (from == to)
+                continue;
+            Session s(from);
+            s.runSeconds(1.0);
+            s.select(to);
+            const int change = s.runSeconds(kChangeSeconds);
+            const auto f = measure(s, change, s.frames());
+            const double floorRms = std::min(
+                {cards[from].steady.lowestRms, cards[to].steady.lowestRms, cards[to].start.lowestRms});
+            const double steadyStep = std::max(
+                {cards[from].steady.largestStep, cards[to].steady.largestStep, cards[to].start.largestStep});
+            if (printFigures())
+                std::printf("%-18s -> %-18s zeros %4d  dip %+7.2f dB  step %.5f (%+6.1f dB)\n",
+                            kCardNames[from], kCardNames[to], f.longestZeroRun,
+                            toDb(f.lowestRms) - toDb(floorRms), f.largestStep,
+                            toDb(f.largestStep / steadyStep));
+            const auto what = juce::String(kCardNames[from]) + " to " + kCardNames[to];
+            expectSmooth(f, floorRms, steadyStep, what.toRawUTF8());
+        }
+}
+
+// A card taken out and put back starts from silence, not from the tail it had when it left.
+TEST(Listening, ReinsertedCardDoesNotReplayItsOldTail)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        Session s(card);
+        s.runSeconds(1.5);
+        s.select(0);
+        s.silent = true;
+        s.runSeconds(0.5);
+        s.select(card);
+        const int back = s.runSeconds(0.5);
+        const auto f = measure(s, back, s.frames());
+        if (printFigures())
+            std::printf("re-inserted %-18s peak %7.2f dBFS\n", kCardNames[card], toDb(f.peak));
+        EXPECT_LT(toDb(f.peak), -100.0) << kCardNames[card];
+    }
+}
+
+// Engaging the host's bypass continues with the dry signal; releasing it returns to the card
+// without replaying what the limiter held from before.
+TEST(Listening, HostBypassEngagesAndReleasesWithoutGapsOrClicks)
+{
+    const auto& cards = cardFigures();
+    const double dryRms = 0.25118864 / std::sqrt(2.0);
+    for (int card = 0; card < kCards; ++card)
+    {
+        Session s(card);
+        s.runSeconds(1.0);
+        s.setBypass(true);
+        const int engage = s.runSeconds(0.5);
+        s.setBypass(false);
+        const int release = s.runSeconds(0.5);
+        const auto engaged = measure(s, engage - 2, release);
+        // The release itself: the held dry signal, the cross-fade and a few milliseconds after.
+        // What follows is the card's own graph resuming from the state it had when the bypass
+        // began, which the host's bypass leaves as it was.
+        const auto released = measure(s, release - 2, release + s.framesOf(0.01));
+        const auto after = measure(s, release + s.framesOf(0.01), s.frames());
+        if (printFigures())
+            std::printf("after release %-18s step %.5f\n", kCardNames[card], after.largestStep);
+        // Engaging switches from the card's sound to the plain input, a jump of their
+        // difference; with no card they are the same signal.
+        const double floorRms = std::min(cards[card].steady.lowestRms, dryRms);
+        if (printFigures())
+            std::printf(
+                "bypass %-18s engage zeros %4d dip %+7.2f dB step %.5f | release zeros %4d dip %+7.2f dB "
+                "step %.5f (%+6.1f dB)\n",
+                kCardNames[card], engaged.longestZeroRun, toDb(engaged.lowestRms) - toDb(floorRms),
+                engaged.largestStep, released.longestZeroRun, toDb(released.lowestRms) - toDb(floorRms),
+                released.largestStep, toDb(released.largestStep / cards[card].steady.largestStep));
+        const auto what = juce::String(kCardNames[card]);
+        EXPECT_LE(engaged.longestZeroRun, 1) << what << ": exact zeros on engage";
+        EXPECT_GE(toDb(engaged.lowestRms), toDb(floorRms) - kDipAllowanceDb) << what << ": dip on engage";
+        if (card == 0)
+        {
+            EXPECT_LE(engaged.largestStep, kStepAllowance * cards[0].steady.largestStep) << "step on engage";
+        }
+        expectSmooth(released, floorRms, cards[card].steady.largestStep, (what + ", release").toRawUTF8());
+    }
+}
+
+// The graph behind a card, to run on its own.
+dspFaust* graphOf(EffectRack& rack, int card)
+{
+    switch (card)
+    {
+    case 1:
+        return &rack.notches.getGraph();
+    case 2:
+        return &rack.singularity.getGraph();
+    case 3:
+        return &rack.deathFlange.getGraph();
+    case 4:
+        return &rack.canyon.getGraph();
+    case 5:
+        return &rack.shifter.getGraph();
+    default:
+        return nullptr;
+    }
+}
+
+// Every card at every rate a host may run it at: finite output no louder than the limiter lets
+// through, also after the card is taken out again; and the card's graph, run on its own with the
+// card's defaults, stays finite, so the module never has to fall back to its input.
+TEST(Listening, EveryCardStaysFiniteAndBoundedAtEveryRate)
+{
+    for (double rate : {8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0})
+        for (int card = 0; card < kCards; ++card)
+        {
+            Session s(card, rate);
+            s.runSeconds(0.5);
+            s.select(0);
+            s.runSeconds(0.3);
+            const auto f = measure(s, 0, s.frames());
+            EXPECT_TRUE(f.finite) << kCardNames[card] << " at " << rate;
+            EXPECT_LE(f.peak, 1.0) << kCardNames[card] << " at " << rate;
+
+            if (auto* graph = graphOf(s.processor->effectRack, card))
+            {
+                juce::AudioBuffer<float> in(2, kBlock), out(2, kBlock);
+                bool finite = true;
+                for (int b = 0; b < static_cast<int>(rate / kBlock); ++b)
+                {
+                    for (int i = 0; i < kBlock; ++i)
+                    {
+                        const auto x = static_cast<float>(0.5 * std::sin(0.05 * (b * kBlock + i)));
+                        in.setSample(0, i, x);
+                        in.setSample(1, i, x);
+                    }
+                    float* ins[2] = {in.getWritePointer(0), in.getWritePointer(1)};
+                    float* outs[2] = {out.getWritePointer(0), out.getWritePointer(1)};
+                    graph->compute(kBlock, ins, outs);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < kBlock; ++i)
+                            finite = finite && std::isfinite(out.getSample(ch, i)) &&
+                                     std::fabs(out.getSample(ch, i)) < 100.0f;
+                }
+                EXPECT_TRUE(finite) << "the " << kCardNames[card] << " graph at " << rate;
+            }
+        }
+}
+
+namespace
+{
+// An eighth-order Butterworth high-pass in double precision, four biquad sections.
+struct HighPass8
+{
+    HighPass8(double corner, double rate)
+    {
+        const double qs[4] = {0.50979558, 0.60134489, 0.89997622, 2.56291545};
+        const double w = 2.0 * juce::MathConstants<double>::pi * corner / rate;
+        for (int k = 0; k < 4; ++k)
+        {
+            const double alpha = std::sin(w) / (2.0 * qs[k]);
+            const double a0 = 1.0 + alpha;
+            auto& s = sections[k];
+            s.b0 = (1.0 + std::cos(w)) / 2.0 / a0;
+            s.b1 = -(1.0 + std::cos(w)) / a0;
+            s.b2 = s.b0;
+            s.a1 = -2.0 * std::cos(w) / a0;
+            s.a2 = (1.0 - alpha) / a0;
+        }
+    }
+    double process(double x)
+    {
+        for (auto& s : sections)
+        {
+            const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+    struct Section
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    } sections[4];
+};
+
+// What a card adds above 2 kHz to a 40 Hz tone, in dB under the whole output.
+double noiseFloorDb(int card)
+{
+    Session s(card, kRate, 40.0);
+    s.runSeconds(3.0);
+    const int from = s.runSeconds(2.0);
+    double worst = -400.0;
+    for (const auto& x : s.out)
+    {
+        HighPass8 filter(2000.0, kRate);
+        double total = 0.0, noise = 0.0;
+        for (int n = from - 4800; n < s.frames(); ++n) // the filter settles first
+        {
+            const double y = filter.process(x[static_cast<size_t>(n)]);
+            if (n >= from)
+            {
+                total += static_cast<double>(x[static_cast<size_t>(n)]) * x[static_cast<size_t>(n)];
+                noise += y * y;
+            }
+        }
+        worst = std::max(worst, 10.0 * std::log10(std::max(noise, 1e-300) / total));
+    }
+    return worst;
+}
+} // namespace
+
+// A low tone through the Canyon comes out without broadband hiss: what lies above 2 kHz stays at
+// least 100 dB under the tone.
+TEST(Listening, CanyonAddsNoHissToALowTone)
+{
+    if (printFigures())
+        for (int card = 0; card < kCards; ++card)
+            std::printf("noise above 2 kHz, %-18s %8.1f dB under the tone\n", kCardNames[card],
+                        -noiseFloorDb(card));
+    EXPECT_LT(noiseFloorDb(4), -100.0);
+}
+
+// Once a card's fade-in has ended, the product plays exactly its graph's own output, delayed by
+// the limiter's look-ahead (which leaves this tone's level untouched): the card change's mends
+// work only while a fade runs and leave the settled sound bit for bit as it was.
+TEST(Listening, SettledOutputIsTheGraphsOwnOutputBitForBit)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        Session s(card);
+        s.runSeconds(1.0);
+
+        // The same graph, set up the same way, run directly over the same input.
+        auto reference = std::make_unique<PluginProcessor>();
+        reference->setRateAndBufferSizeDetails(kRate, kBlock);
+        reference->prepareToPlay(kRate, kBlock);
+        reference->setDspSelection(card);
+        reference->resetParametersToDefaults(card);
+        reference->updateDspParameters();
+        auto* graph = graphOf(reference->effectRack, card);
+        ASSERT_NE(graph, nullptr);
+        std::vector<float> expected[2];
+        juce::AudioBuffer<float> in(2, kBlock), out(2, kBlock);
+        for (int start = 0; start + kBlock <= s.frames(); start += kBlock)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy_n(s.in.data() + start, kBlock, in.getWritePointer(ch));
+            float* ins[2] = {in.getWritePointer(0), in.getWritePointer(1)};
+            float* outs[2] = {out.getWritePointer(0), out.getWritePointer(1)};
+            graph->compute(kBlock, ins, outs);
+            for (int ch = 0; ch < 2; ++ch)
+                expected[ch].insert(expected[ch].end(), out.getReadPointer(ch),
+                                    out.getReadPointer(ch) + kBlock);
+        }
+
+        const int latency = s.processor->getLatencySamples();
+        ASSERT_EQ(latency, 96);
+        int differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = s.framesOf(0.25); n < s.frames(); ++n)
+                differing +=
+                    s.out[ch][static_cast<size_t>(n)] != expected[ch][static_cast<size_t>(n - latency)];
+        EXPECT_EQ(differing, 0) << kCardNames[card];
+    }
+}
+
+namespace
+{
+// A control moved between blocks, as a host or the device moves it: the card, the parameter's
+// position, and its value before and after in the card's own units (for BYPASS and SWITCH, 0 or
+// 1). steps > 1 spreads the move over that many blocks, as ordinary automation does.
+struct ControlMove
+{
+    int card;
+    int position;
+    float from, to;
+    int steps;
+    const char* what;
+};
+
+float normalised(PluginProcessor& p, int card, int position, float value)
+{
+    if (position == bypassPosition || position == switchPosition)
+        return value;
+    const auto row = static_cast<ControlRow>(position - wheelPosition + wheelRow);
+    return p.parameterRanges[row][card].convertTo0to1(value);
+}
+} // namespace
+
+// Controls that switch or move the sound do it without a click: the largest second difference
+// while and after a control moves stays within a few times the card's own, settled before and
+// after the move.
+TEST(Listening, ControlMovesDoNotClick)
+{
+    const ControlMove moves[] = {
+        {3, bypassPosition, 0.0f, 1.0f, 1, "Death Flange BYPASS on"},
+        {3, bypassPosition, 1.0f, 0.0f, 1, "Death Flange BYPASS off"},
+        {4, bypassPosition, 0.0f, 1.0f, 1, "Canyon BYPASS on"},
+        {4, bypassPosition, 1.0f, 0.0f, 1, "Canyon BYPASS off"},
+        {1, bypassPosition, 0.0f, 1.0f, 1, "Notches BYPASS on"},
+        {2, bypassPosition, 0.0f, 1.0f, 1, "Singularity BYPASS on"},
+        {5, bypassPosition, 0.0f, 1.0f, 1, "Micro Pitch Shift BYPASS on"},
+        {2, switchPosition, 0.0f, 1.0f, 1, "Singularity WET ONLY on"},
+        {2, switchPosition, 1.0f, 0.0f, 1, "Singularity WET ONLY off"},
+        {3, knob3Position, -3.0f, 12.0f, 1, "Death Flange GAIN jump"},
+        {4, knob3Position, 0.0f, 12.0f, 1, "Canyon GAIN jump"},
+        {1, knob3Position, 0.0f, 12.0f, 1, "Notches GAIN jump"},
+        {3, knob3Position, -20.0f, 6.0f, 40, "Death Flange GAIN automation"},
+        {4, knob3Position, -20.0f, 6.0f, 40, "Canyon GAIN automation"},
+        {1, knob3Position, -20.0f, 6.0f, 40, "Notches GAIN automation"},
+    };
+    for (const auto& m : moves)
+    {
+        Session s(m.card);
+        auto& parameter = *s.processor->getParameters()[m.position];
+        parameter.setValueNotifyingHost(normalised(*s.processor, m.card, m.position, m.from));
+        s.runSeconds(1.5);
+        const auto before = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+        const int moved = s.frames();
+        for (int k = 1; k <= m.steps; ++k)
+        {
+            const float value =
+                m.from + (m.to - m.from) * static_cast<float>(k) / static_cast<float>(m.steps);
+            parameter.setValueNotifyingHost(normalised(*s.processor, m.card, m.position, value));
+            s.run(1);
+        }
+        s.runSeconds(1.5);
+        const auto during = measure(s, moved - 2, moved + s.framesOf(0.3) + m.steps * kBlock);
+        const auto after = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+        const double steady = std::max(before.largestStep, after.largestStep);
+        if (printFigures())
+            std::printf("%-32s step %.5f, settled %.5f (%+6.1f dB)\n", m.what, during.largestStep, steady,
+                        toDb(during.largestStep / steady));
+        EXPECT_LE(during.largestStep, kStepAllowance * steady) << m.what;
+    }
+}

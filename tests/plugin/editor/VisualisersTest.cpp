@@ -1,0 +1,351 @@
+// The five screen visualisers: what each timer tick does to the animation at WHEEL 0 and 1, the
+// sprite cell kept on the sheet, the Canyon window, the values the Canyon and Micro Pitch Shift
+// pictures take from parameter changes, those changes arriving from another thread (stored only,
+// painted later on the message thread), the faint peacock leaving the solid one untouched, and a
+// destroyed visualiser hearing nothing more.
+
+#include "Visualisers.h"
+#include "frame/support/MessagePump.h"
+#include "plugin/editor/EditorTestSupport.h"
+#include "plugin/support/AllocationCounting.h"
+
+#include <BinaryData.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <thread>
+
+namespace
+{
+using namespace orvani;
+using namespace orvani::test;
+
+// Sees every repaint request of its component, and on which thread it came.
+struct RepaintWatch : juce::CachedComponentImage
+{
+    explicit RepaintWatch(juce::Component& c) : component(c) {}
+    void paint(juce::Graphics& g) override
+    {
+        note();
+        component.paintEntireComponent(g, false);
+    }
+    bool invalidateAll() override
+    {
+        note();
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        note();
+        return true;
+    }
+    void releaseResources() override {}
+    void note()
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            onMessageThread.fetch_add(1);
+        else
+            offMessageThread.fetch_add(1);
+    }
+
+    juce::Component& component;
+    std::atomic<int> onMessageThread{0};
+    std::atomic<int> offMessageThread{0};
+};
+
+class Visualisers : public ::testing::Test
+{
+protected:
+    void setWheel(float v) { parameter(processor, wheelPosition).setValueNotifyingHost(v); }
+    void setKnob1(float v) { parameter(processor, knob1Position).setValueNotifyingHost(v); }
+
+    PluginProcessor processor;
+};
+
+// Ticks until the value first falls back (a wrap) or changes direction, whichever the step
+// function reports.
+template <typename Tick> int ticksUntil(Tick&& tick, int limit = 20000)
+{
+    for (int n = 1; n <= limit; ++n)
+        if (tick())
+            return n;
+    return -1;
+}
+
+TEST_F(Visualisers, TheSilhouetteTurnsOnceIn314TicksAtRestAnd79AtFullSpeed)
+{
+    struct Case
+    {
+        float wheel;
+        double ticksPerTurn;
+    };
+    for (const auto& c : {Case{0.0f, 314.16}, Case{1.0f, 78.54}})
+    {
+        setWheel(c.wheel);
+        OrvaniVis vis(processor);
+        vis.stopTimer();
+        float last = vis.getPhase();
+        const auto wrapAt = ticksUntil(
+            [&]
+            {
+                vis.timerCallback();
+                const bool wrapped = vis.getPhase() < last;
+                last = vis.getPhase();
+                EXPECT_GE(last, 0.0f);
+                EXPECT_LE(last, twoPi);
+                return wrapped;
+            });
+        EXPECT_NEAR(wrapAt, c.ticksPerTurn, 1.0) << "WHEEL " << c.wheel;
+    }
+}
+
+TEST_F(Visualisers, TheSpriteCellRunsDownFrom99AndStaysOnTheSheet)
+{
+    struct Case
+    {
+        float phase;
+        int cell;
+    };
+    const Case cases[] = {
+        {0.0f, 99}, {0.0628f, 99}, {0.0629f, 98}, {3.1416f, 49},
+        {6.2f, 1},  {6.2832f, 0},  {twoPi, 0}, // exactly 2 pi
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrvaniVis::spriteIndex(c.phase), c.cell) << c.phase;
+}
+
+TEST_F(Visualisers, TheGridSwaysBetweenHalfLeftAndHalfRight)
+{
+    struct Case
+    {
+        float wheel;
+        double ticksPerSweep;
+    };
+    for (const auto& c : {Case{0.0f, 1000.0}, Case{1.0f, 357.14}})
+    {
+        setWheel(c.wheel);
+        SingularityVis vis(processor);
+        vis.stopTimer();
+        const auto step = c.wheel * 0.0018f + 0.001f;
+        auto flip = [&]
+        {
+            const auto before = vis.getDirection();
+            vis.timerCallback();
+            EXPECT_LE(std::abs(vis.getShear()), 0.5f + step);
+            return vis.getDirection() != before;
+        };
+        // From the centre to the right edge, then whole sweeps right to left and back.
+        EXPECT_NEAR(ticksUntil(flip), c.ticksPerSweep / 2.0, 2.0) << "WHEEL " << c.wheel;
+        EXPECT_EQ(vis.getDirection(), -1.0f);
+        EXPECT_NEAR(ticksUntil(flip), c.ticksPerSweep, 2.0) << "WHEEL " << c.wheel;
+        EXPECT_EQ(vis.getDirection(), 1.0f);
+        EXPECT_NEAR(ticksUntil(flip), c.ticksPerSweep, 2.0) << "WHEEL " << c.wheel;
+    }
+}
+
+TEST_F(Visualisers, TheFlangePartTurnsOnceIn6283TicksAtRestAnd838AtFullSpeed)
+{
+    struct Case
+    {
+        float wheel;
+        double ticksPerTurn;
+    };
+    for (const auto& c : {Case{0.0f, 6283.2}, Case{1.0f, 837.8}})
+    {
+        setWheel(c.wheel);
+        FlangeVis vis(processor);
+        vis.stopTimer();
+        float last = vis.getAngle();
+        const auto wrapAt = ticksUntil(
+            [&]
+            {
+                vis.timerCallback();
+                const bool wrapped = vis.getAngle() < last;
+                last = vis.getAngle();
+                return wrapped;
+            });
+        EXPECT_NEAR(wrapAt, c.ticksPerTurn, 5.0) << "WHEEL " << c.wheel;
+    }
+}
+
+// The animations keep moving while hidden (another card is shown or the chooser is open).
+TEST_F(Visualisers, HiddenAnimationsKeepTheirTimersRunning)
+{
+    OrvaniVis notches(processor);
+    SingularityVis singularity(processor);
+    FlangeVis flange(processor);
+    for (juce::Component* c :
+         {static_cast<juce::Component*>(&notches), static_cast<juce::Component*>(&singularity),
+          static_cast<juce::Component*>(&flange)})
+        c->setVisible(false);
+    ASSERT_TRUE(pumpMessagesUntil(
+        [&]
+        { return notches.getPhase() > 0.0f && singularity.getShear() > 0.0f && flange.getAngle() > 0.0f; }));
+}
+
+TEST_F(Visualisers, TheCanyonWindowShrinksTowardsTheLowerRightCorner)
+{
+    struct Case
+    {
+        int w, h;
+        double zoom;
+        juce::Rectangle<int> window;
+    };
+    const Case cases[] = {
+        {1331, 754, 1.0, {2, 2, 1327, 750}},    // nearly the whole picture
+        {1331, 754, 0.5, {667, 379, 661, 373}}, // the lower right quarter
+        {1331, 754, 0.75, {334, 190, 994, 561}},
+        {3, 3, 1.0, {2, 2, 0, 0}}, // never a negative size
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CanyonVis::window(c.w, c.h, c.zoom), c.window) << c.w << " x " << c.h << " at " << c.zoom;
+}
+
+TEST_F(Visualisers, TheCanyonFollowsOnlyTheWheel)
+{
+    CanyonVis vis(processor);
+    EXPECT_DOUBLE_EQ(vis.getZoom(), 1.0); // not read at construction
+    setWheel(0.0f);
+    EXPECT_DOUBLE_EQ(vis.getZoom(), 0.5);
+    setKnob1(0.7f);
+    EXPECT_DOUBLE_EQ(vis.getZoom(), 0.5);
+    setWheel(0.5f);
+    EXPECT_DOUBLE_EQ(vis.getZoom(), 0.75);
+}
+
+TEST_F(Visualisers, ThePeacocksSpreadByKnob1TimesTheWheel)
+{
+    processor.setDspSelection(5);
+    MicroShiftVis vis(processor);
+    EXPECT_DOUBLE_EQ(vis.getSpread(), 0.0);
+    setKnob1(0.5f);
+    setWheel(0.5f);
+    EXPECT_NEAR(vis.getSpread(), 0.25, 1e-7);
+    setKnob1(1.0f);
+    EXPECT_NEAR(vis.getSpread(), 0.5, 1e-7);
+    parameter(processor, knob2Position).setValueNotifyingHost(0.1f); // not one of the two
+    EXPECT_NEAR(vis.getSpread(), 0.5, 1e-7);
+
+    // With MIX at 0 the faint copies lie exactly under the solid peacock.
+    vis.setBounds(0, 0, 1331, 754);
+    const auto spread = paintedPixels(vis);
+    setKnob1(0.0f);
+    const auto together = paintedPixels(vis);
+    EXPECT_GT(largestDifference(spread, together), 16);
+    MicroShiftVis fresh(processor); // spread 0 from construction
+    fresh.setBounds(0, 0, 1331, 754);
+    EXPECT_EQ(largestDifference(paintedPixels(fresh), together), 0);
+}
+
+// Parameter changes from another thread, as from the host's audio thread: nothing is painted,
+// asked to repaint or allocated there, and once the message loop has run the last value is the
+// one on the screen.
+TEST_F(Visualisers, ChangesFromAnotherThreadArePaintedOnTheMessageThread)
+{
+    processor.setDspSelection(5);
+    setKnob1(1.0f);
+    setWheel(1.0f);
+    CanyonVis canyon(processor);
+    MicroShiftVis shift(processor);
+    std::vector<RepaintWatch*> watches;
+    for (juce::Component* vis :
+         {static_cast<juce::Component*>(&canyon), static_cast<juce::Component*>(&shift)})
+    {
+        vis->setBounds(0, 0, 1331, 754);
+        vis->setVisible(true);
+        auto watch = std::make_unique<RepaintWatch>(*vis);
+        watches.push_back(watch.get());
+        vis->setCachedComponentImage(watch.release());
+    }
+    const int before[] = {watches[0]->onMessageThread.load(), watches[1]->onMessageThread.load()};
+
+    audioThreadAllocations = 0;
+    std::thread host(
+        [this]
+        {
+            const AudioThreadScope audio;
+            auto& wheel = parameter(processor, wheelPosition);
+            auto& knob1 = parameter(processor, knob1Position);
+            for (int i = 0; i <= 1000; ++i)
+            {
+                wheel.setValueNotifyingHost(static_cast<float>(1000 - i) / 1000.0f * 0.6f); // ends at 0
+                knob1.setValueNotifyingHost(static_cast<float>(i % 7) / 7.0f);
+            }
+            wheel.setValueNotifyingHost(0.2f);
+            knob1.setValueNotifyingHost(0.5f);
+        });
+    host.join();
+
+    EXPECT_EQ(audioThreadAllocations.load(), 0);
+    for (auto* watch : watches)
+        EXPECT_EQ(watch->offMessageThread.load(), 0);
+    EXPECT_DOUBLE_EQ(canyon.getZoom(), static_cast<double>((0.2f + 1.0f) * 0.5f));
+    EXPECT_NEAR(shift.getSpread(), 0.1, 1e-7);
+
+    // The repaint follows on the message thread, and shows the last value.
+    ASSERT_TRUE(pumpMessagesUntil(
+        [&] { return watches[0]->onMessageThread > before[0] && watches[1]->onMessageThread > before[1]; }));
+    CanyonVis canyonSeen(processor);
+    MicroShiftVis shiftSeen(processor);
+    setWheel(0.2f); // feeds the two reference pictures the same last values, here
+    for (juce::Component* vis :
+         {static_cast<juce::Component*>(&canyonSeen), static_cast<juce::Component*>(&shiftSeen)})
+        vis->setBounds(0, 0, 1331, 754);
+    EXPECT_EQ(largestDifference(paintedPixels(canyon), paintedPixels(canyonSeen)), 0);
+    EXPECT_EQ(largestDifference(paintedPixels(shift), paintedPixels(shiftSeen)), 0);
+
+    // Nothing more is asked for while nothing changes.
+    const int settled[] = {watches[0]->onMessageThread.load(), watches[1]->onMessageThread.load()};
+    pumpMessagesFor(3 * visualiserTimerMs);
+    EXPECT_EQ(watches[0]->onMessageThread.load(), settled[0]);
+    EXPECT_EQ(watches[1]->onMessageThread.load(), settled[1]);
+}
+
+// A listener the processor still held after the visualiser went would be called through freed
+// memory. A counting listener built in the same storage shows whether any call still arrives.
+TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
+{
+    struct Counting : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++calls; }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++calls; }
+        int calls = 0;
+    };
+    auto check = [this](auto* tag)
+    {
+        using Vis = std::remove_pointer_t<decltype(tag)>;
+        alignas(Vis) unsigned char storage[sizeof(Vis)];
+        auto* vis = new (storage) Vis(processor);
+        auto* asListener = static_cast<juce::AudioProcessorListener*>(vis);
+        vis->~Vis();
+        auto* counting = new (static_cast<void*>(asListener)) Counting;
+        setWheel(0.3f);
+        setKnob1(0.3f);
+        processor.setDspSelection(3);
+        EXPECT_EQ(counting->calls, 0);
+        counting->~Counting();
+    };
+    check(static_cast<CanyonVis*>(nullptr));
+    check(static_cast<MicroShiftVis*>(nullptr));
+}
+
+// The faint peacock is a copy: fading it leaves the solid one and the image cache untouched,
+// however often the visualiser is built.
+TEST_F(Visualisers, TheFaintPeacockLeavesTheSolidOneUntouched)
+{
+    const auto full = highestAlpha(
+        decoded(BinaryData::Micro_pitch_shift_peacock_png, BinaryData::Micro_pitch_shift_peacock_pngSize));
+    ASSERT_EQ(full, 255);
+    for (int build = 0; build < 4; ++build)
+    {
+        MicroShiftVis vis(processor);
+        EXPECT_EQ(highestAlpha(vis.getPeacock()), 255) << "build " << build;
+        EXPECT_NEAR(highestAlpha(vis.getGhostPeacock()), 89, 1) << "build " << build;
+    }
+    const auto cached = juce::ImageCache::getFromMemory(BinaryData::Micro_pitch_shift_peacock_png,
+                                                        BinaryData::Micro_pitch_shift_peacock_pngSize);
+    EXPECT_EQ(highestAlpha(cached), 255);
+}
+} // namespace
