@@ -271,11 +271,17 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
                     weights[j][k] = h[j];
                 }
             }
+            // The ring look-ups first, then the weighted sums across the eight lines side by side
+            // (each line's sum in the same order as before).
+            float tapped[6][kLines];
+            for (int k = 0; k < kLines; ++k)
+                for (int j = 0; j < 6; ++j)
+                    tapped[j][k] = rings[k].read(w, taps[j][k]);
             for (int k = 0; k < kLines; ++k)
             {
                 float y = 0.0f;
                 for (int j = 0; j < 6; ++j)
-                    y += weights[j][k] * rings[k].read(w, taps[j][k]);
+                    y += weights[j][k] * tapped[j][k];
                 lineOut[k] = y;
             }
 

@@ -416,9 +416,37 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     }
 }
 
+bool singularityDSP::useWideBuild(bool wanted) noexcept
+{
+    fWide = wanted && orvani::wideBuildUsable();
+    return fWide;
+}
+
+// The AVX2 build of the per-sample loop.
+struct SingularityWide
+{
+    template <bool Settled, bool FiltersOut>
+    ORVANI_WIDE_TARGET static void run(singularityDSP& g, int count, const float* inL, const float* inR,
+                                       float* outL, float* outR,
+                                       const singularityDSP::SettledBlock& k) noexcept
+    {
+        g.runBody<Settled, FiltersOut>(count, inL, inR, outL, outR, k);
+    }
+};
+
 template <bool Settled, bool FiltersOut>
 void singularityDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                          const SettledBlock& k) noexcept
+{
+    if (fWide)
+        SingularityWide::run<Settled, FiltersOut>(*this, count, inL, inR, outL, outR, k);
+    else
+        runBody<Settled, FiltersOut>(count, inL, inR, outL, outR, k);
+}
+
+template <bool Settled, bool FiltersOut>
+ORVANI_ALWAYS_INLINE void singularityDSP::runBody(int count, const float* inL, const float* inR, float* outL,
+                                                  float* outR, const SettledBlock& k) noexcept
 {
     const float pole = fSmoothing.pole, step = fRampStep, c = fC, sr = fSR, maxTap = fMaxTap,
                 msToSamples = fMsToSamples;
