@@ -37,7 +37,8 @@ double readSizeRatio(juce::ApplicationProperties& settings)
     const auto start = text.getCharPointer();
     auto end = start;
     const auto value = juce::CharacterFunctions::readDoubleValue(end);
-    if (end == start || !std::isfinite(value))
+    // A ratio of 0 or below would open a window of no size, and its resize would store it again.
+    if (end == start || !std::isfinite(value) || value <= 0.0)
         return defaultSizeRatio;
     return value;
 }
@@ -49,6 +50,16 @@ void writeSizeRatio(juce::ApplicationProperties& settings, float ratio)
         return;
     file->setValue(settingsKeys::sizeRatio, static_cast<double>(ratio));
     settings.saveIfNeeded();
+}
+
+void saveSizeRatio(juce::ApplicationProperties& settings, float ratio)
+{
+    auto* file = settingsFile(settings);
+    if (file == nullptr)
+        return;
+    file->reload();
+    file->setValue(settingsKeys::sizeRatio, static_cast<double>(ratio));
+    file->saveIfNeeded();
 }
 
 bool readShowUpdateNotification(juce::ApplicationProperties& settings)

@@ -31,7 +31,7 @@ juce::PropertiesFile::Options settingsOptions(const juce::File& folder = userDat
 // common one proves read-only. Null when the settings have not been configured.
 juce::PropertiesFile* settingsFile(juce::ApplicationProperties& settings);
 
-// "sizeRatio": 0.4 when absent, not a number, or when there is no settings file.
+// "sizeRatio": 0.4 when absent, not a number, not above 0, or when there is no settings file.
 double readSizeRatio(juce::ApplicationProperties& settings);
 // Stores the single-precision ratio widened to double, then saves what is unsaved (nothing is
 // written to disk when the ratio did not change).
@@ -43,6 +43,12 @@ bool readShowUpdateNotification(juce::ApplicationProperties& settings);
 void showUpdateNotificationOnce(juce::ApplicationProperties& settings);
 // Sets the flag to false and writes the file at once, changed or not.
 void hideUpdateNotification(juce::ApplicationProperties& settings);
+
+// Stores the ratio into the file as it is on disk now and writes it if it changed. Several
+// instances share the file and each holds its own copy in memory: re-reading it first keeps the
+// keys another instance wrote since. Every other key is written at once when it changes, so the
+// re-read loses nothing of this instance's own.
+void saveSizeRatio(juce::ApplicationProperties& settings, float ratio);
 
 // Writes whatever is unsaved (the user file, then the common one).
 void saveSettings(juce::ApplicationProperties& settings);

@@ -31,6 +31,8 @@ public:
     using QMProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     void reset() override;
+    /** The device face inside the editor frame. */
+    juce::AudioProcessorEditor* createEditor() override;
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
@@ -62,6 +64,8 @@ public:
     orvani::UnitTable parameterUnits;
     orvani::RangeTable parameterRanges;
     orvani::DefaultTable parameterDefaults;
+    // Tells an open device face, on the message thread, that the selected card changed.
+    juce::ChangeBroadcaster selectionChanged;
 
 private:
     // The parameter's value, or the last finite one it had: a host can send NaN or infinity.
@@ -72,13 +76,13 @@ private:
     void announceParameterInfoChanged();
 
     // Repaints the open editor on the message thread when a card is selected on another one (a
-    // host may restore its state from any thread).
+    // host may restore its state from any thread), after telling the device face.
     struct EditorRepaint : juce::AsyncUpdater
     {
-        explicit EditorRepaint(juce::AudioProcessor& p) : processor(p) {}
+        explicit EditorRepaint(PluginProcessor& p) : processor(p) {}
         ~EditorRepaint() override { cancelPendingUpdate(); }
         void handleAsyncUpdate() override;
-        juce::AudioProcessor& processor;
+        PluginProcessor& processor;
     };
     void repaintEditor();
 

@@ -96,7 +96,9 @@ TEST_F(Settings, StoredSizeRatioTexts)
     // default rather than as 0.
     for (const auto& c :
          {Case{"1", 1.0}, Case{"0.25", 0.25}, Case{" 1.5 ", 1.5}, Case{"3", 3.0}, Case{"abc", 0.4},
-          Case{"", 0.4}, Case{"0.5x", 0.5}, Case{"-", 0.4}, Case{"1e999", 0.4}})
+          Case{"", 0.4}, Case{"0.5x", 0.5}, Case{"-", 0.4}, Case{"1e999", 0.4},
+          // A window of no size would follow from these, and be stored again by its resize.
+          Case{"0", 0.4}, Case{"-0.5", 0.4}, Case{"nan", 0.4}, Case{"inf", 0.4}})
     {
         SCOPED_TRACE(c.text);
         writeFile("sizeRatio", c.text);
@@ -117,6 +119,29 @@ TEST_F(Settings, ResizeSavesOnlyAChangedRatio)
 
     orvani::writeSizeRatio(settings, 1.0f);
     EXPECT_EQ(onDisk("sizeRatio").getDoubleValue(), 1.0);
+}
+
+TEST_F(Settings, SavingTheSizeRatioKeepsWhatAnotherInstanceWrote)
+{
+    // Two instances of the plug-in, each with its own copy of the shared file in memory.
+    juce::ApplicationProperties other;
+    other.setStorageParameters(orvani::settingsOptions(folder.get()));
+    EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.4);
+    EXPECT_DOUBLE_EQ(orvani::readSizeRatio(other), 0.4);
+
+    orvani::hideUpdateNotification(other);
+    orvani::writeUpdateServerAddress(other, "http://127.0.0.1:9");
+    orvani::saveSizeRatio(settings, 0.5f);
+
+    EXPECT_EQ(onDisk("sizeRatio").getDoubleValue(), 0.5);
+    EXPECT_EQ(onDisk("notification_menu_show"), "0");
+    EXPECT_EQ(onDisk("updateServer"), "http://127.0.0.1:9");
+    EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.5);
+
+    // The same ratio again writes nothing.
+    ASSERT_TRUE(file().deleteFile());
+    orvani::saveSizeRatio(settings, 0.5f);
+    EXPECT_FALSE(file().existsAsFile());
 }
 
 TEST_F(Settings, HidingTheNotificationAlwaysWritesTheFile)

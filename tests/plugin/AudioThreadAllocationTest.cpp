@@ -3,9 +3,21 @@
 // allocation functions with counting ones that forward to malloc.
 
 #include "PluginProcessor.h"
+#include "frame/support/MessagePump.h"
 #include "plugin/support/AllocationCounting.h"
 
 #include <gtest/gtest.h>
+
+// ThreadSanitizer's runtime brings its own global allocation functions, which cannot be replaced
+// a second time: its build counts nothing and leaves these tests out.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 0
+#endif
+#endif
+#ifndef ORVANI_OWN_ALLOCATION_FUNCTIONS
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 1
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -16,6 +28,8 @@ namespace orvani::test
 thread_local bool onAudioThread = false;
 std::atomic<long> audioThreadAllocations{0};
 } // namespace orvani::test
+
+#if ORVANI_OWN_ALLOCATION_FUNCTIONS
 
 namespace
 {
@@ -117,15 +131,15 @@ namespace
 {
 using orvani::test::AudioThreadScope;
 
-// Every card, from its first block on (the control lookups of a newly selected card included),
-// with the controls moving, in the effect path and in the host's bypass.
-TEST(AudioThread, ProcessingNeverAllocates)
+// Runs every card, from its first block on (the control lookups of a newly selected card
+// included), with the controls moving, in the effect path and in the host's bypass; the message
+// thread gets its turn between blocks. Returns the allocations made inside the blocks.
+long allocationsWhileProcessing(PluginProcessor& p, bool pumpMessages)
 {
-    PluginProcessor p;
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add(juce::AudioChannelSet::stereo());
     layout.outputBuses.add(juce::AudioChannelSet::stereo());
-    ASSERT_TRUE(p.setBusesLayout(layout));
+    EXPECT_TRUE(p.setBusesLayout(layout));
     p.setRateAndBufferSizeDetails(48000.0, 256);
     p.prepareToPlay(48000.0, 256);
 
@@ -149,6 +163,8 @@ TEST(AudioThread, ProcessingNeverAllocates)
             auto* knob = p.getParameters()[3 + block % 4];
             knob->setValueNotifyingHost(static_cast<float>(block % 10) / 10.0f);
             p.getParameters()[1]->setValueNotifyingHost(block % 20 < 10 ? 0.0f : 1.0f);
+            if (pumpMessages)
+                orvani::test::pumpMessagesFor(2);
             fill();
             const AudioThreadScope audio;
             if (block % 16 == 15)
@@ -157,7 +173,26 @@ TEST(AudioThread, ProcessingNeverAllocates)
                 p.processBlock(io, midi);
         }
     }
-    EXPECT_EQ(audioThreadAllocations.load(), 0);
+    return audioThreadAllocations.load();
+}
+
+TEST(AudioThread, ProcessingNeverAllocates)
+{
+    PluginProcessor p;
+    EXPECT_EQ(allocationsWhileProcessing(p, false), 0);
+}
+
+// The open editor (its visualisers animating, its controls following) changes nothing for the
+// audio path.
+TEST(AudioThread, ProcessingNeverAllocatesWithTheEditorOpen)
+{
+    PluginProcessor p;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    EXPECT_EQ(allocationsWhileProcessing(p, true), 0);
+    editor.reset();
 }
 
 // The counter itself works: an allocation in the scope is seen.
@@ -172,3 +207,4 @@ TEST(AudioThread, AllocationsInTheScopeAreCounted)
     EXPECT_EQ(audioThreadAllocations.load(), 1);
 }
 } // namespace
+#endif

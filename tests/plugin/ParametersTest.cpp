@@ -223,9 +223,20 @@ TEST(Parameters, SwitchShowsOnAndOffAndReportsNoCardDefault)
     {
         auto sw = t.makeSwitch(effect);
         EXPECT_EQ(sw->getDefaultValue(), 0.0f) << effect; // also for Canyon
-        EXPECT_EQ(sw->getText(0.3f, 1), "ON");
-        EXPECT_EQ(sw->getText(0.0f, 10), "OFF");
-        EXPECT_EQ(sw->getAllValueStrings(), juce::StringArray({"ON", "OFF"}));
+        // On is what the stored value makes of it, the nearest of 0 and 1 (a half is on).
+        const std::pair<float, const char*> texts[] = {{0.0f, "OFF"}, {0.3f, "OFF"}, {0.49f, "OFF"},
+                                                       {0.5f, "ON"},  {0.7f, "ON"},  {1.0f, "ON"}};
+        for (const auto& [value, text] : texts)
+        {
+            EXPECT_EQ(sw->getText(value, 1), text) << value;
+            EXPECT_EQ(sw->isOn(value), sw->convertFrom0to1(value) != 0.0f) << value;
+        }
+        // The value list in the order of the values it names.
+        const auto strings = sw->getAllValueStrings();
+        ASSERT_EQ(strings.size(), sw->getNumSteps());
+        for (int i = 0; i < strings.size(); ++i)
+            EXPECT_EQ(strings[i],
+                      sw->getText(static_cast<float>(i) / static_cast<float>(strings.size() - 1), 8));
         EXPECT_EQ(sw->getNumSteps(), 2);
         EXPECT_TRUE(sw->isDiscrete());
         EXPECT_TRUE(sw->isBoolean());
@@ -254,7 +265,9 @@ TEST(Parameters, WheelShowsTempoDivisionsOnlyWhileSyncedOnNotchesOrDeathFlange)
         EXPECT_EQ(wheel->getLabel(), "");
         EXPECT_EQ(wheel->getNumSteps(), 14);
         EXPECT_TRUE(wheel->isDiscrete());
-        EXPECT_EQ(wheel->getDefaultValue(), 0.5f);
+        // A double-click returns to a step of the 1/13 grid: the division that 0.5 shows.
+        EXPECT_EQ(wheel->getDefaultValue(), 6.0f / 13.0f);
+        EXPECT_EQ(wheel->getText(wheel->getDefaultValue(), 8), "1/4 Trip.");
         EXPECT_EQ(wheel->getAllValueStrings(), divisionNames());
         EXPECT_EQ(base(*wheel).getValue(), stored); // the mode never moves the value
 
@@ -283,5 +296,22 @@ TEST(Parameters, WheelShowsTempoDivisionsOnlyWhileSyncedOnNotchesOrDeathFlange)
     EXPECT_EQ(wheel->getText(1.0f, 8), "0.100");
     wheel->effect = 1;
     EXPECT_EQ(wheel->getText(1.0f, 8), "1/16");
+}
+TEST(Parameters, EverySyncedWheelStepShowsItsOwnDivision)
+{
+    // The editor's wheel moves in steps k/13; the parameter keeps them snapped to its 1e-7 grid,
+    // which for some k lies just below k/13.
+    const Tables t;
+    auto wheel = t.makeWheel(1);
+    wheel->syncOn = true;
+    const auto names = divisionNames();
+    for (int k = 0; k <= 13; ++k)
+    {
+        base(*wheel).setValue(static_cast<float>(k) / 13.0f);
+        EXPECT_EQ(wheel->getText(base(*wheel).getValue(), 16), names[k]) << k;
+        EXPECT_EQ(divisionIndex(base(*wheel).getValue()), k);
+    }
+    EXPECT_EQ(divisionIndex(-1.0f), 0);
+    EXPECT_EQ(divisionIndex(2.0f), 13);
 }
 } // namespace

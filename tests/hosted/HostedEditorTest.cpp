@@ -1,0 +1,368 @@
+// The plug-in's editor as a host opens it, through JUCE's own hosting of the built VST3 and LV2
+// bundles: its window size from the settings file and back, resizing, a card change while it is
+// open, and opening and closing it many times while another thread processes and automates.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include "HostedSupport.h"
+#include "ScreenCapture.h"
+#include "frame/support/MessagePump.h"
+#include "support/VirtualDisplay.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace
+{
+using orvani::hosted::FormatCase;
+using orvani::test::pumpMessagesFor;
+using orvani::test::pumpMessagesUntil;
+
+// Before JUCE, or the plug-in's copy of it, opens the display.
+const orvani::test::WindowManagerAtoms windowManagerAtoms;
+
+juce::File settingsFile()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+        .getChildFile(".config/Quillmarch/Orvani/QMOrvani.settings");
+}
+
+// The settings file as the environment leaves it, with the given window ratio (none if empty).
+void resetSettings(const juce::String& sizeRatio = {})
+{
+    juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>"
+                        "<VALUE name=\"updateServer\" val=\"http://127.0.0.1:1\"/>";
+    if (sizeRatio.isNotEmpty())
+        text << "<VALUE name=\"sizeRatio\" val=\"" << sizeRatio << "\"/>";
+    text << "</PROPERTIES>\n";
+    ASSERT_TRUE(settingsFile().replaceWithText(text));
+}
+
+juce::String storedSizeRatio()
+{
+    if (const auto xml = juce::parseXML(settingsFile()))
+        for (auto* e : xml->getChildWithTagNameIterator("VALUE"))
+            if (e->getStringAttribute("name") == "sizeRatio")
+                return e->getStringAttribute("val");
+    return "<absent>";
+}
+
+// Resident memory of this process, in bytes.
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096L;
+}
+
+// The average colour of an area of the screen.
+juce::Colour averageOnScreen(juce::Rectangle<int> area)
+{
+    const auto image = orvani::hosted::captureScreen(area);
+    if (!image.isValid())
+        return {};
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt(x, y);
+            r += c.getRed();
+            g += c.getGreen();
+            b += c.getBlue();
+        }
+    const auto n = static_cast<double>(image.getWidth() * image.getHeight());
+    return juce::Colour(static_cast<juce::uint8>(r / n), static_cast<juce::uint8>(g / n),
+                        static_cast<juce::uint8>(b / n));
+}
+
+int colourDistance(juce::Colour a, juce::Colour b)
+{
+    return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
+           std::abs(a.getBlue() - b.getBlue());
+}
+
+class HostedEditor : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    void SetUp() override
+    {
+        format = orvani::hosted::makeFormat(GetParam().name);
+        const juce::File bundle(juce::String::fromUTF8(GetParam().bundle));
+        ASSERT_TRUE(bundle.exists()) << bundle.getFullPathName();
+        juce::String error;
+        ASSERT_TRUE(orvani::hosted::findBuiltPlugin(*format, bundle, description, error)) << error;
+        resetSettings();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create()
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription(description, 48000.0, 512, error);
+        EXPECT_NE(instance, nullptr) << error;
+        if (instance != nullptr)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add(juce::AudioChannelSet::stereo());
+            layout.outputBuses.add(juce::AudioChannelSet::stereo());
+            instance->setBusesLayout(layout);
+            instance->setRateAndBufferSizeDetails(48000.0, 512);
+            instance->prepareToPlay(48000.0, 512);
+        }
+        return instance;
+    }
+
+    // Opens the editor in a window of its own, as a host shows it.
+    static std::unique_ptr<juce::AudioProcessorEditor> openEditor(juce::AudioPluginInstance& p,
+                                                                  juce::Point<int> where = {})
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditorIfNeeded());
+        if (editor == nullptr)
+            return editor;
+        editor->setTopLeftPosition(where);
+        editor->addToDesktop(juce::ComponentPeer::windowIsResizable);
+        editor->setVisible(true);
+        pumpMessagesFor(200);
+        return editor;
+    }
+
+    static juce::AudioProcessorParameter* parameter(juce::AudioPluginInstance& p, const char* id,
+                                                    int position)
+    {
+        const auto& params = p.getParameters();
+        for (auto* param : params)
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(param))
+                if (hosted->getParameterID().endsWith(juce::String(":") + id))
+                    return param;
+        return position < params.size() ? params[position] : nullptr;
+    }
+
+    // The card, through the host's state, as reopening a project made on that card would set it.
+    void selectCard(juce::AudioPluginInstance& p, int card)
+    {
+        juce::MemoryBlock state;
+        p.getStateInformation(state);
+        ASSERT_TRUE(withCard(state, card));
+        p.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        pumpMessagesFor(100);
+    }
+
+    // Rewrites "dspSelection" wherever the product's chunk lies inside the format's state: the
+    // chunk is XML written by copyXmlToBinary, which both formats carry as base64 text.
+    bool withCard(juce::MemoryBlock& hostState, int card)
+    {
+        const auto rewriteChunk = [card](juce::MemoryBlock& chunk)
+        {
+            auto xml =
+                juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+            if (xml == nullptr)
+                return false;
+            xml->setAttribute("dspSelection", card);
+            juce::MemoryBlock rewritten;
+            juce::AudioProcessor::copyXmlToBinary(*xml, rewritten);
+            chunk = rewritten;
+            return true;
+        };
+
+        if (juce::String(GetParam().name) == "VST3")
+        {
+            auto head = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
+                                                               static_cast<int>(hostState.getSize()));
+            auto* component = head != nullptr ? head->getChildByName("IComponent") : nullptr;
+            juce::MemoryBlock inner;
+            if (component == nullptr || !inner.fromBase64Encoding(component->getAllSubText().trim()))
+                return false;
+            // The product's chunk comes first; whatever the wrapper appends follows it.
+            const auto textLength =
+                juce::ByteOrder::littleEndianInt(static_cast<const char*>(inner.getData()) + 4);
+            const auto chunkSize = 8u + static_cast<size_t>(textLength) + 1u;
+            juce::MemoryBlock chunk(inner.getData(), juce::jmin(chunkSize, inner.getSize()));
+            if (!rewriteChunk(chunk))
+                return false;
+            if (inner.getSize() > chunkSize)
+                chunk.append(static_cast<const char*>(inner.getData()) + chunkSize,
+                             inner.getSize() - chunkSize);
+            component->deleteAllTextElements();
+            component->addTextElement(chunk.toBase64Encoding());
+            hostState.reset();
+            juce::AudioProcessor::copyXmlToBinary(*head, hostState);
+            return true;
+        }
+
+        auto text = hostState.toString();
+        for (int start = text.indexOfChar('"'); start >= 0;)
+        {
+            const int end = text.indexOfChar(start + 1, '"');
+            if (end < 0)
+                break;
+            juce::MemoryBlock chunk;
+            if (chunk.fromBase64Encoding(text.substring(start + 1, end)) && rewriteChunk(chunk))
+            {
+                text = text.substring(0, start + 1) + chunk.toBase64Encoding() + text.substring(end);
+                hostState = juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+                return true;
+            }
+            start = text.indexOfChar(end + 1, '"');
+        }
+        return false;
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+};
+} // namespace
+
+TEST_P(HostedEditor, OpensAtTheStoredSizeAndKeepsTheSizeItIsGiven)
+{
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->hasEditor());
+
+    auto editor = openEditor(*p);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getWidth(), 720);
+    EXPECT_EQ(editor->getHeight(), 796);
+
+    // The host resizes the window; the plug-in keeps the aspect ratio and stores the size once
+    // the window rests.
+    editor->setSize(900, 995);
+    EXPECT_TRUE(pumpMessagesUntil([] { return storedSizeRatio() == "0.5"; }, 3000)) << storedSizeRatio();
+    editor.reset();
+    pumpMessagesFor(100);
+    EXPECT_EQ(storedSizeRatio(), "0.5");
+
+    editor = openEditor(*p);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getWidth(), 900);
+    EXPECT_EQ(editor->getHeight(), 995);
+    editor.reset();
+
+    // A ratio that would give no window opens the default one.
+    resetSettings("0");
+    auto fresh = create();
+    ASSERT_NE(fresh, nullptr);
+    editor = openEditor(*fresh);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getWidth(), 720);
+    EXPECT_EQ(editor->getHeight(), 796);
+    editor.reset(); // before its processor
+}
+
+TEST_P(HostedEditor, TheFaceFollowsACardChangedWhileItIsOpen)
+{
+    // A place of its own on the 1920 x 1200 virtual screen for each format, where the slot lies
+    // below the windows other tests open at the top left or in the centre.
+    const juce::Point<int> where(juce::String(GetParam().name) == "VST3" ? 1150 : 400, 350);
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    auto editor = openEditor(*p, where);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->getWidth(), 720);
+
+    // The card slot of the face in a 720 x 796 window, on the screen. A test running at the same
+    // time may still open a window over it for a moment, so each look waits until two looks
+    // agree with the window raised.
+    const auto slot = juce::Rectangle<int>(250, 672, 180, 40) + where;
+    const auto look = [&]
+    {
+        juce::Colour seen;
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            editor->toFront(false);
+            pumpMessagesFor(300);
+            const auto now = averageOnScreen(slot);
+            if (attempt > 0 && now == seen)
+                break;
+            seen = now;
+        }
+        return seen;
+    };
+    const auto notches = look();
+    selectCard(*p, 0);
+    const auto empty = look();
+    selectCard(*p, 4);
+    const auto canyon = look();
+
+    EXPECT_GT(colourDistance(notches, empty), 60) << notches.toString() << " " << empty.toString();
+    EXPECT_GT(colourDistance(canyon, empty), 30) << canyon.toString() << " " << empty.toString();
+    EXPECT_GT(colourDistance(canyon, notches), 30) << canyon.toString() << " " << notches.toString();
+}
+
+TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)
+{
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    auto* wheel = parameter(*p, "WHEEL", 2);
+    auto* knob1 = parameter(*p, "KNOB1", 3);
+    auto* knob2 = parameter(*p, "KNOB2", 4);
+    auto* sw = parameter(*p, "SWITCH", 1);
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(knob1, nullptr);
+    const auto knob2Before = knob2->getValue();
+    const auto switchBefore = sw->getValue();
+    const auto knob1Name = knob1->getName(64);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            std::mt19937 rng(3);
+            std::uniform_real_distribution<float> value(0.0f, 1.0f);
+            juce::AudioBuffer<float> io(2, 512);
+            juce::MidiBuffer midi;
+            while (!stop.load())
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 512; ++i)
+                        io.setSample(c, i, value(rng) - 0.5f);
+                wheel->setValue(value(rng));
+                knob1->setValue(value(rng));
+                p->processBlock(io, midi);
+                blocks.fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+
+    long afterFirst = 0;
+    for (int opening = 0; opening < 20; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        auto editor = openEditor(*p);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getWidth(), 720);
+        editor.reset();
+        pumpMessagesFor(50); // whatever the closed editor left queued runs now, into nothing
+        if (opening == 0)
+            afterFirst = residentBytes();
+    }
+    pumpMessagesFor(300);
+    const auto afterLast = residentBytes();
+    stop.store(true);
+    audio.join();
+
+    EXPECT_GT(blocks.load(), 100);
+    // Nineteen more openings of an editor that decodes tens of megabytes of pictures: a leak of
+    // any of them would show many times over.
+    EXPECT_LT(afterLast - afterFirst, 40L * 1024 * 1024) << (afterLast - afterFirst) / 1024 << " kB";
+    // The card and the controls nobody moved are as they were.
+    EXPECT_EQ(knob1->getName(64), knob1Name);
+    EXPECT_EQ(knob2->getValue(), knob2Before);
+    EXPECT_EQ(sw->getValue(), switchBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, HostedEditor,
+                         ::testing::Values(FormatCase{"VST3", ORVANI_VST3_BUNDLE},
+                                           FormatCase{"LV2", ORVANI_LV2_BUNDLE}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
