@@ -50,12 +50,12 @@ juce::AffineTransform QMKeptPicture::toPicture() const noexcept
         .translated(static_cast<float>(picturePhase.x) / steps, static_cast<float>(picturePhase.y) / steps);
 }
 
-void QMKeptPicture::drawImage(juce::Graphics& g) const
+void QMKeptPicture::drawImage(juce::Graphics& g, const juce::Image& picture) const
 {
     // Shown at its own resolution and on whole device pixels, the picture is copied, not
     // resampled; low quality lets the renderer round away what is left of the fraction.
     juce::Graphics::ScopedSaveState saved(g);
     g.setOpacity(1.0f);
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed(image, toPicture().inverted());
+    g.drawImageTransformed(picture, toPicture().inverted());
 }

@@ -21,13 +21,20 @@ public:
     {
         if (g.isClipEmpty())
             return;
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto phase = phaseOf(g, scale);
-        if (!prepare(scale, phase, width, height))
-        {
+        if (make(g, width, height, painter))
+            drawImage(g, image);
+        else
             painter(g);
-            return;
-        }
+    }
+
+    /** Makes the picture as draw would, without drawing it: for an owner that builds what it
+        shows from the picture's pixels. Returns false when no picture is kept for g (too large, or
+        a scale of 0); the owner then draws straight into g. */
+    template <typename Painter> bool make(juce::Graphics& g, int width, int height, Painter&& painter)
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (!prepare(scale, phaseOf(g, scale), width, height))
+            return false;
         if (!painted)
         {
             image.clear(image.getBounds());
@@ -37,8 +44,15 @@ public:
             painted = true;
             ++paintCount;
         }
-        drawImage(g);
+        return true;
     }
+
+    /** Draws a picture of the same size made from this one's pixels (after make returned true
+        for the same g) where this one would lie: copied, not resampled. */
+    void drawAsPicture(juce::Graphics& g, const juce::Image& picture) const { drawImage(g, picture); }
+
+    /** From the component's coordinates to the picture's pixels (valid after make). */
+    juce::AffineTransform toPicture() const noexcept;
 
     /** Marks the picture as out of date (what it shows has changed): the next draw paints it
         anew, into the same pixels when nothing else changed. */
@@ -63,8 +77,7 @@ private:
     // Whether a picture is kept for this scale, phase and size; makes a new one when the kept one
     // does not fit them.
     bool prepare(float scale, juce::Point<int> phase, int width, int height);
-    juce::AffineTransform toPicture() const noexcept;
-    void drawImage(juce::Graphics& g) const;
+    void drawImage(juce::Graphics& g, const juce::Image& picture) const;
 
     float pictureScale = 0.0f;
     juce::Point<int> picturePhase;

@@ -5,6 +5,9 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 juce::RangedAudioParameter* wheelOf(PluginProcessor& processor)
@@ -20,6 +23,64 @@ float valueOf(const juce::RangedAudioParameter* parameter) noexcept
 void drawStretched(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> bounds)
 {
     g.drawImage(image, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+// The grid sheared sideways by `shear` about the line y = halfHeight, laid over the still picture,
+// made from both kept at the picture's scale: a horizontal shear moves each row of pixels as a
+// whole, so each row is its grid row moved by a fraction of a pixel (the two nearest pixels
+// mixed), which is far cheaper than resampling the full-size grid through the transform.
+void composeSheared(juce::Image& out, const QMKeptPicture& still, const juce::Image& grid, float shear,
+                    float halfHeight)
+{
+    const auto& base = still.getImage();
+    const int w = base.getWidth(), h = base.getHeight();
+    if (out.getWidth() != w || out.getHeight() != h)
+        out = juce::Image(juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
+
+    const auto toPicture = still.toPicture();
+    const auto fromPicture = toPicture.inverted();
+    const juce::Image::BitmapData from(base, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData lines(grid, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to(out, juce::Image::BitmapData::writeOnly);
+    const juce::PixelARGB clear(0, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+    {
+        // The row's centre in the component's coordinates gives its move, in picture pixels.
+        auto ux = 0.0f, uy = static_cast<float>(y) + 0.5f;
+        fromPicture.transformPoint(ux, uy);
+        const auto at = -static_cast<double>(shear) * static_cast<double>(uy - halfHeight) *
+                        static_cast<double>(toPicture.mat00);
+        auto whole = static_cast<int>(std::floor(at));
+        auto amount = static_cast<juce::uint32>(std::lround((at - whole) * 256.0));
+        if (amount > 255)
+        {
+            ++whole;
+            amount = 0;
+        }
+        const auto* stillRow = reinterpret_cast<const juce::PixelARGB*>(from.getLinePointer(y));
+        const auto* gridRow = reinterpret_cast<const juce::PixelARGB*>(lines.getLinePointer(y));
+        auto* outRow = reinterpret_cast<juce::PixelARGB*>(to.getLinePointer(y));
+        auto gridAt = [&](int x) { return x >= 0 && x < w ? gridRow[x] : clear; };
+        auto mix = [&](int x, juce::PixelARGB left, juce::PixelARGB right)
+        {
+            auto q = stillRow[x];
+            // Most of the grid is empty: the still picture shows through unchanged.
+            if ((left.getNativeARGB() | right.getNativeARGB()) != 0)
+            {
+                left.tween(right, amount);
+                q.blend(left);
+            }
+            outRow[x] = q;
+        };
+        // Where both pixels lie on the grid, without the tests of the edges.
+        const int inFrom = juce::jlimit(0, w, -whole), inTo = juce::jlimit(inFrom, w, w - 1 - whole);
+        for (int x = 0; x < inFrom; ++x)
+            mix(x, gridAt(x + whole), gridAt(x + whole + 1));
+        for (int x = inFrom; x < inTo; ++x)
+            mix(x, gridRow[x + whole], gridRow[x + whole + 1]);
+        for (int x = inTo; x < w; ++x)
+            mix(x, gridAt(x + whole), gridAt(x + whole + 1));
+    }
 }
 } // namespace
 
@@ -46,17 +107,28 @@ int OrvaniVis::spriteIndex(float phase) noexcept
 
 void OrvaniVis::timerCallback()
 {
+    const auto shown = spriteIndex(phase);
     phase += valueOf(wheel) * 0.06f + 0.02f;
     if (phase > orvani::twoPi)
         phase -= orvani::twoPi;
-    repaint();
+    // Only the cell moves, and only when another one is shown.
+    if (spriteIndex(phase) != shown)
+        repaint(cellBounds());
+}
+
+juce::Rectangle<int> OrvaniVis::cellBounds() const noexcept
+{
+    // The cell centred at its own size, with a pixel more for its edges' blend.
+    return juce::Rectangle<float>(static_cast<float>(cellWidth), static_cast<float>(cellHeight))
+        .withCentre(getLocalBounds().toFloat().getCentre())
+        .getSmallestIntegerContainer()
+        .expanded(1);
 }
 
 void OrvaniVis::paint(juce::Graphics& g)
 {
     keptBackground.draw(g, getWidth(), getHeight(),
                         [this](juce::Graphics& pg) { drawStretched(pg, background, getLocalBounds()); });
-    constexpr int cellWidth = 196, cellHeight = 415;
     const auto k = spriteIndex(phase);
     const auto cell =
         spriteSheet.getClippedImage({cellWidth * (k % 10), cellHeight * (k / 10), cellWidth, cellHeight});
@@ -89,17 +161,27 @@ void SingularityVis::timerCallback()
 
 void SingularityVis::paint(juce::Graphics& g)
 {
-    keptBase.draw(g, getWidth(), getHeight(),
-                  [this](juce::Graphics& pg)
-                  {
-                      drawStretched(pg, starField, getLocalBounds());
-                      drawStretched(pg, frameImage, getLocalBounds());
-                  });
+    if (g.isClipEmpty())
+        return;
+    auto paintBase = [this](juce::Graphics& pg)
+    {
+        drawStretched(pg, starField, getLocalBounds());
+        drawStretched(pg, frameImage, getLocalBounds());
+    };
+    auto paintGrid = [this](juce::Graphics& pg) { drawStretched(pg, grid, getLocalBounds()); };
     const auto halfHeight = static_cast<float>(getHeight() / 2.0);
+    if (keptBase.make(g, getWidth(), getHeight(), paintBase) &&
+        keptGrid.make(g, getWidth(), getHeight(), paintGrid))
+    {
+        composeSheared(composed, keptBase, keptGrid.getImage(), shear, halfHeight);
+        keptBase.drawAsPicture(g, composed);
+        return;
+    }
+    paintBase(g);
     g.addTransform(juce::AffineTransform::translation(0.0f, -halfHeight)
                        .sheared(shear, 0.0f)
                        .translated(0.0f, halfHeight));
-    drawStretched(g, grid, getLocalBounds());
+    paintGrid(g);
 }
 
 //==============================================================================
@@ -108,9 +190,41 @@ FlangeVis::FlangeVis(PluginProcessor& p)
       staticPart(orvani::softwareImage(BinaryData::Death_flange_crt_static_part_png,
                                        BinaryData::Death_flange_crt_static_part_pngSize)),
       movingPart(orvani::softwareImage(BinaryData::Death_flange_crt_moving_part_png,
-                                       BinaryData::Death_flange_crt_moving_part_pngSize))
+                                       BinaryData::Death_flange_crt_moving_part_pngSize)),
+      reach(reachOf(movingPart))
 {
     startTimer(orvani::visualiserTimerMs);
+}
+
+float FlangeVis::reachOf(const juce::Image& part)
+{
+    // The farthest visible pixel corner from the picture's centre, the point it turns about.
+    const juce::Image::BitmapData pixels(part, juce::Image::BitmapData::readOnly);
+    const auto cx = static_cast<float>(part.getWidth()) / 2.0f,
+               cy = static_cast<float>(part.getHeight()) / 2.0f;
+    float farthest = 0.0f;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+            {
+                const auto dx =
+                    std::max(std::abs(static_cast<float>(x) - cx), std::abs(static_cast<float>(x + 1) - cx));
+                const auto dy =
+                    std::max(std::abs(static_cast<float>(y) - cy), std::abs(static_cast<float>(y + 1) - cy));
+                farthest = std::max(farthest, dx * dx + dy * dy);
+            }
+    return std::sqrt(farthest);
+}
+
+juce::Rectangle<int> FlangeVis::turningBounds() const noexcept
+{
+    // Whatever the angle, the turning part stays within its reach of the point it turns about;
+    // a pixel more for the blend of its edges.
+    return juce::Rectangle<float>(2.0f * reach, 2.0f * reach)
+        .withCentre(turningCentre)
+        .getSmallestIntegerContainer()
+        .expanded(1)
+        .getIntersection(getLocalBounds());
 }
 
 FlangeVis::~FlangeVis()
@@ -123,7 +237,7 @@ void FlangeVis::timerCallback()
     angle += valueOf(wheel) * 0.0065f + 0.001f;
     if (angle > orvani::twoPi)
         angle -= orvani::twoPi;
-    repaint();
+    repaint(turningBounds());
 }
 
 void FlangeVis::paint(juce::Graphics& g)
@@ -134,8 +248,8 @@ void FlangeVis::paint(juce::Graphics& g)
     const juce::Rectangle<float> area(365.0f, 0.0f, 596.0f, 590.0f);
     const auto placed = juce::RectanglePlacement(juce::RectanglePlacement::centred)
                             .getTransformToFit(movingPart.getBounds().toFloat(), area);
-    g.drawImageTransformed(movingPart,
-                           placed.followedBy(juce::AffineTransform::rotation(angle, 663.0f, 295.0f)));
+    g.drawImageTransformed(movingPart, placed.followedBy(juce::AffineTransform::rotation(
+                                           angle, turningCentre.x, turningCentre.y)));
 }
 
 //==============================================================================

@@ -44,6 +44,10 @@ public:
         within 0 to 99 (a phase of exactly 2 pi would otherwise point outside the sheet). */
     static int spriteIndex(float phase) noexcept;
     float getPhase() const noexcept { return phase; }
+    /** The area a tick repaints: the cell, centred at its own size. */
+    juce::Rectangle<int> cellBounds() const noexcept;
+
+    static constexpr int cellWidth = 196, cellHeight = 415;
 
 private:
     [[maybe_unused]] PluginProcessor& processor;
@@ -78,6 +82,8 @@ private:
     float shear = 0.0f;
     float direction = 1.0f;
     QMKeptPicture keptBase; // the star field and the frame
+    QMKeptPicture keptGrid; // unsheared
+    juce::Image composed;   // the base with the sheared grid, made at each paint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingularityVis)
 };
@@ -93,13 +99,22 @@ public:
     void timerCallback() override;
 
     float getAngle() const noexcept { return angle; }
+    /** The area a tick repaints: the square about the turning point that the part's visible
+        pixels never leave. */
+    juce::Rectangle<int> turningBounds() const noexcept;
+
+    /** The point the part turns about, in the component's coordinates (fixed, whatever its size). */
+    static constexpr juce::Point<float> turningCentre{663.0f, 295.0f};
 
 private:
+    static float reachOf(const juce::Image& part);
+
     [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     float angle = 0.0f;
     const juce::Image staticPart;
     const juce::Image movingPart;
+    const float reach; // of the moving part's visible pixels from its centre
     QMKeptPicture keptStaticPart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)
