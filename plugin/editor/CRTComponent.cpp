@@ -60,8 +60,12 @@ CRTComponent::CRTComponent(PluginProcessor& p)
         bar->setTextBoxStyle(juce::Slider::NoTextBox, bar->isTextBoxEditable(), bar->getTextBoxWidth(),
                              bar->getTextBoxHeight());
 
+    // Each paints what lies under it into its still picture (paintBehind).
     for (auto& vis : visualisers)
+    {
+        vis->setOpaque(true);
         addChildComponent(*vis);
+    }
 
     scanlineOverlay = makeScanlineOverlay(scanlineImage, maskImage.getWidth(), maskImage.getHeight());
 }
@@ -206,6 +210,20 @@ void CRTComponent::paintScreen(juce::Graphics& g)
         captionEdge.render(g, captions[i], layout.captions[i].toFloat(), juce::Justification::centred);
     for (size_t i = 0; i < captions.size(); ++i)
         g.drawText(captions[i], layout.captions[i], juce::Justification::centred, false);
+}
+
+bool CRTComponent::paintBehind(juce::Graphics& g, const juce::Component& child)
+{
+    const juce::Graphics::ScopedSaveState saved(g);
+    g.setOrigin(-child.getPosition());
+    if (paintUnder)
+    {
+        const juce::Graphics::ScopedSaveState underSaved(g);
+        g.setOrigin(-getPosition());
+        paintUnder(g);
+    }
+    paintScreen(g);
+    return static_cast<bool>(paintUnder);
 }
 
 void CRTComponent::paintScanlines(juce::Graphics& g)

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class PluginProcessor;
@@ -74,6 +75,16 @@ public:
         draw it (they keep it as pictures at the context's physical scale between paints). */
     void paintScreen(juce::Graphics& g);
     void paintScanlines(juce::Graphics& g);
+
+    /** Paints what lies under one of the screen's children, in the child's coordinates: what the
+        screen's owner draws under the screen (paintUnder) and the screen's own drawing. The
+        visualisers keep it in their still pictures and so are opaque: a tick then repaints the
+        visualiser alone, not the face and the screen under it. Returns whether every pixel is
+        covered: when paintUnder is set. */
+    bool paintBehind(juce::Graphics& g, const juce::Component& child);
+    /** What the screen's owner draws under the screen, in the owner's coordinates; it must cover
+        the screen's bounds. */
+    std::function<void(juce::Graphics&)> paintUnder;
 
 private:
     PluginProcessor& processor;

@@ -64,6 +64,7 @@ PluginEditor::PluginEditor(PluginProcessor& p)
       ejectMask(softwareImage(BinaryData::Switch_eject_mask_png, BinaryData::Switch_eject_mask_pngSize))
 {
     addAndMakeVisible(screen);
+    screen.paintUnder = [this](juce::Graphics& g) { drawBackground(g); };
     for (auto* c : std::initializer_list<juce::Component*>{&wheel, &knob1, &knob2, &knob3, &knob4,
                                                            &bypassSwitch, &modeSwitch, &ejectArea})
         addAndMakeVisible(*c);

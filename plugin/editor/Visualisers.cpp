@@ -1,5 +1,6 @@
 #include "Visualisers.h"
 
+#include "CRTComponent.h"
 #include "EditorImages.h"
 #include "PluginProcessor.h"
 
@@ -25,17 +26,45 @@ void drawStretched(juce::Graphics& g, const juce::Image& image, juce::Rectangle<
     g.drawImage(image, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
+// On the screen, a visualiser's still picture starts with what lies under it there, so that the
+// visualiser is opaque and its ticks repaint it alone.
+// Returns whether that covers every pixel.
+bool paintBehind(const juce::Component& vis, juce::Graphics& g)
+{
+    if (auto* screen = dynamic_cast<CRTComponent*>(vis.getParentComponent()))
+        return screen->paintBehind(g, vis);
+    return false;
+}
+
 // The grid sheared sideways by `shear` about the line y = halfHeight, laid over the still picture,
 // made from both kept at the picture's scale: a horizontal shear moves each row of pixels as a
 // whole, so each row is its grid row moved by a fraction of a pixel (the two nearest pixels
 // mixed), which is far cheaper than resampling the full-size grid through the transform.
+// Where the still picture covers every pixel, the result has no alpha: drawn, it is then copied
+// rather than blended.
+template <typename OutPixel>
+void composeRows(juce::Image& out, const QMKeptPicture& still, const juce::Image& grid, float shear,
+                 float halfHeight);
+
 void composeSheared(juce::Image& out, const QMKeptPicture& still, const juce::Image& grid, float shear,
-                    float halfHeight)
+                    float halfHeight, bool opaque)
+{
+    const auto format = opaque ? juce::Image::RGB : juce::Image::ARGB;
+    const auto& base = still.getImage();
+    if (out.getWidth() != base.getWidth() || out.getHeight() != base.getHeight() || out.getFormat() != format)
+        out = juce::Image(format, base.getWidth(), base.getHeight(), false, juce::SoftwareImageType());
+    if (opaque)
+        composeRows<juce::PixelRGB>(out, still, grid, shear, halfHeight);
+    else
+        composeRows<juce::PixelARGB>(out, still, grid, shear, halfHeight);
+}
+
+template <typename OutPixel>
+void composeRows(juce::Image& out, const QMKeptPicture& still, const juce::Image& grid, float shear,
+                 float halfHeight)
 {
     const auto& base = still.getImage();
     const int w = base.getWidth(), h = base.getHeight();
-    if (out.getWidth() != w || out.getHeight() != h)
-        out = juce::Image(juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
 
     const auto toPicture = still.toPicture();
     const auto fromPicture = toPicture.inverted();
@@ -59,7 +88,7 @@ void composeSheared(juce::Image& out, const QMKeptPicture& still, const juce::Im
         }
         const auto* stillRow = reinterpret_cast<const juce::PixelARGB*>(from.getLinePointer(y));
         const auto* gridRow = reinterpret_cast<const juce::PixelARGB*>(lines.getLinePointer(y));
-        auto* outRow = reinterpret_cast<juce::PixelARGB*>(to.getLinePointer(y));
+        auto* outRow = reinterpret_cast<OutPixel*>(to.getLinePointer(y));
         auto gridAt = [&](int x) { return x >= 0 && x < w ? gridRow[x] : clear; };
         auto mix = [&](int x, juce::PixelARGB left, juce::PixelARGB right)
         {
@@ -70,7 +99,7 @@ void composeSheared(juce::Image& out, const QMKeptPicture& still, const juce::Im
                 left.tween(right, amount);
                 q.blend(left);
             }
-            outRow[x] = q;
+            outRow[x].set(q);
         };
         // Where both pixels lie on the grid, without the tests of the edges.
         const int inFrom = juce::jlimit(0, w, -whole), inTo = juce::jlimit(inFrom, w, w - 1 - whole);
@@ -128,7 +157,11 @@ juce::Rectangle<int> OrvaniVis::cellBounds() const noexcept
 void OrvaniVis::paint(juce::Graphics& g)
 {
     keptBackground.draw(g, getWidth(), getHeight(),
-                        [this](juce::Graphics& pg) { drawStretched(pg, background, getLocalBounds()); });
+                        [this](juce::Graphics& pg)
+                        {
+                            paintBehind(*this, pg);
+                            drawStretched(pg, background, getLocalBounds());
+                        });
     const auto k = spriteIndex(phase);
     const auto cell =
         spriteSheet.getClippedImage({cellWidth * (k % 10), cellHeight * (k / 10), cellWidth, cellHeight});
@@ -165,6 +198,7 @@ void SingularityVis::paint(juce::Graphics& g)
         return;
     auto paintBase = [this](juce::Graphics& pg)
     {
+        baseCoversAll = paintBehind(*this, pg);
         drawStretched(pg, starField, getLocalBounds());
         drawStretched(pg, frameImage, getLocalBounds());
     };
@@ -173,7 +207,7 @@ void SingularityVis::paint(juce::Graphics& g)
     if (keptBase.make(g, getWidth(), getHeight(), paintBase) &&
         keptGrid.make(g, getWidth(), getHeight(), paintGrid))
     {
-        composeSheared(composed, keptBase, keptGrid.getImage(), shear, halfHeight);
+        composeSheared(composed, keptBase, keptGrid.getImage(), shear, halfHeight, baseCoversAll);
         keptBase.drawAsPicture(g, composed);
         return;
     }
@@ -243,13 +277,42 @@ void FlangeVis::timerCallback()
 void FlangeVis::paint(juce::Graphics& g)
 {
     keptStaticPart.draw(g, getWidth(), getHeight(),
-                        [this](juce::Graphics& pg) { drawStretched(pg, staticPart, getLocalBounds()); });
+                        [this](juce::Graphics& pg)
+                        {
+                            paintBehind(*this, pg);
+                            drawStretched(pg, staticPart, getLocalBounds());
+                        });
     // Fixed coordinates of the turning part: they do not follow the component's size.
     const juce::Rectangle<float> area(365.0f, 0.0f, 596.0f, 590.0f);
     const auto placed = juce::RectanglePlacement(juce::RectanglePlacement::centred)
                             .getTransformToFit(movingPart.getBounds().toFloat(), area);
-    g.drawImageTransformed(movingPart, placed.followedBy(juce::AffineTransform::rotation(
-                                           angle, turningCentre.x, turningCentre.y)));
+    const auto turned =
+        placed.followedBy(juce::AffineTransform::rotation(angle, turningCentre.x, turningCentre.y));
+    const auto& part = movingPartAt(g.getInternalContext().getPhysicalPixelScaleFactor());
+    // Turned from a copy already at about the window's scale, each pixel mixes near neighbours of
+    // a picture that fits the cache, rather than ones far apart in the full-size picture.
+    g.drawImageTransformed(
+        part, juce::AffineTransform::scale(
+                  static_cast<float>(movingPart.getWidth()) / static_cast<float>(part.getWidth()),
+                  static_cast<float>(movingPart.getHeight()) / static_cast<float>(part.getHeight()))
+                  .followedBy(turned));
+}
+
+const juce::Image& FlangeVis::movingPartAt(float scale)
+{
+    if (!(scale > 0.0f && scale < 1.0f))
+        return movingPart;
+    if (scale != scaledPartScale)
+    {
+        const auto w = juce::jmax(1, juce::roundToInt(static_cast<float>(movingPart.getWidth()) * scale));
+        const auto h = juce::jmax(1, juce::roundToInt(static_cast<float>(movingPart.getHeight()) * scale));
+        scaledPart = juce::Image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        juce::Graphics pg(scaledPart);
+        pg.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
+        drawStretched(pg, movingPart, scaledPart.getBounds());
+        scaledPartScale = scale;
+    }
+    return scaledPart;
 }
 
 //==============================================================================
@@ -305,6 +368,7 @@ void CanyonVis::paint(juce::Graphics& g)
               [this, z](juce::Graphics& pg)
               {
                   const auto part = picture.getClippedImage(window(getWidth(), getHeight(), z));
+                  paintBehind(*this, pg);
                   drawStretched(pg, part, getLocalBounds());
               });
 }
@@ -364,6 +428,7 @@ void MicroShiftVis::paint(juce::Graphics& g)
     kept.draw(g, getWidth(), getHeight(),
               [this, s](juce::Graphics& pg)
               {
+                  paintBehind(*this, pg);
                   drawStretched(pg, base, getLocalBounds());
                   const auto half = getWidth() / 2;
                   const auto cx = half - 298;

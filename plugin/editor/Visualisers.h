@@ -81,9 +81,10 @@ private:
     const juce::Image grid;
     float shear = 0.0f;
     float direction = 1.0f;
-    QMKeptPicture keptBase; // the star field and the frame
-    QMKeptPicture keptGrid; // unsheared
-    juce::Image composed;   // the base with the sheared grid, made at each paint
+    QMKeptPicture keptBase;     // the star field and the frame
+    QMKeptPicture keptGrid;     // unsheared
+    juce::Image composed;       // the base with the sheared grid, made at each paint
+    bool baseCoversAll = false; // what lies under it on the screen leaves no pixel uncovered
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingularityVis)
 };
@@ -108,6 +109,8 @@ public:
 
 private:
     static float reachOf(const juce::Image& part);
+    // The moving part at a window's scale below 1, made when the scale changes; else the part.
+    const juce::Image& movingPartAt(float scale);
 
     [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
@@ -115,6 +118,8 @@ private:
     const juce::Image staticPart;
     const juce::Image movingPart;
     const float reach; // of the moving part's visible pixels from its centre
+    juce::Image scaledPart;
+    float scaledPartScale = 0.0f;
     QMKeptPicture keptStaticPart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)

@@ -267,6 +267,46 @@ TEST_F(DeviceFace, FollowsACardRestoredOnAnotherThread)
     EXPECT_EQ(f.knob4.getHelpText(), "Delay R");
 }
 
+// On the face, the visualisers are opaque: the face and the screen are not painted under them,
+// each paints what lies there into its own picture. That must be what the face and the screen
+// show there with the visualiser gone, and cover every pixel.
+TEST_F(DeviceFace, AVisualiserShowsWhatLiesUnderItOnTheFace)
+{
+    auto& f = openFace(2);
+    f.setBounds(0, 0, 1800, 1817);
+    auto* vis = f.screen.getVisualiser(2);
+    ASSERT_NE(vis, nullptr);
+    EXPECT_TRUE(vis->isOpaque());
+    constexpr float scale = 0.4f;
+    vis->setVisible(false);
+    const auto without = f.createComponentSnapshot(f.getLocalBounds(), true, scale);
+    vis->setVisible(true);
+
+    juce::Image under(juce::Image::ARGB, without.getWidth(), without.getHeight(), true);
+    {
+        juce::Graphics g(under);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        g.setOrigin(vis->getBounds().getPosition() + f.screen.getPosition());
+        EXPECT_TRUE(f.screen.paintBehind(g, *vis));
+    }
+    // The device pixels wholly inside the visualiser.
+    const auto area = (vis->getBounds() + f.screen.getPosition()).toFloat() * scale;
+    const auto inside = juce::Rectangle<int>::leftTopRightBottom(
+        static_cast<int>(std::ceil(area.getX())), static_cast<int>(std::ceil(area.getY())),
+        static_cast<int>(std::floor(area.getRight())), static_cast<int>(std::floor(area.getBottom())));
+    // The screen's own kept picture lies within 1/256 of a pixel of where it is drawn here.
+    EXPECT_LE(orvani::test::largestDifference(under.getClippedImage(inside).createCopy(),
+                                              without.getClippedImage(inside).createCopy()),
+              12);
+    const juce::Image::BitmapData pixels(under, inside.getX(), inside.getY(), inside.getWidth(),
+                                         inside.getHeight());
+    int uncovered = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            uncovered += pixels.getPixelColour(x, y).getAlpha() < 255 ? 1 : 0;
+    EXPECT_EQ(uncovered, 0);
+}
+
 TEST_F(DeviceFace, PaintingChangesNothing)
 {
     auto& f = openFace(3);

@@ -361,6 +361,178 @@ TEST_F(Visualisers, KeptPicturesFollowEveryChange)
     }
 }
 
+// Records the areas a component asks to repaint.
+struct RepaintAreas : juce::CachedComponentImage
+{
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.add({0, 0, 1 << 20, 1 << 20});
+        ++requests;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        areas.add(area);
+        ++requests;
+        return true;
+    }
+    void releaseResources() override {}
+    juce::RectangleList<int> areas;
+    int requests = 0;
+};
+
+// The component's own paint at its size and a scale, as a window at that scale would show it.
+juce::Image ownPaint(juce::Component& vis, float scale)
+{
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(vis.getWidth() * scale),
+                      juce::roundToInt(vis.getHeight() * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    vis.paint(g);
+    return image;
+}
+
+// A tick repaints only part of the picture: whatever changes between two paints, at the default
+// and the largest window's scale, must lie within the areas the ticks in between asked for, or
+// the window keeps stale pixels of the moving part. A Notches tick that shows the same cell asks
+// for nothing.
+TEST_F(Visualisers, TicksRepaintAllThatMovesAndNoMore)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<juce::Component> vis;
+        float wheel;
+        int ticks;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"Notches at rest", std::make_unique<OrvaniVis>(processor), 0.0f, 40});
+    cases.push_back({"Notches at full speed", std::make_unique<OrvaniVis>(processor), 1.0f, 40});
+    cases.push_back({"Death Flange", std::make_unique<FlangeVis>(processor), 1.0f, 105});
+    for (auto& c : cases)
+    {
+        setWheel(c.wheel);
+        auto& vis = *c.vis;
+        vis.setBounds(0, 0, 1331, 754);
+        vis.setVisible(true); // a hidden component asks for no repaint
+        auto& timer = dynamic_cast<juce::Timer&>(vis);
+        timer.stopTimer();
+        auto watch = std::make_unique<RepaintAreas>();
+        auto& areas = watch->areas;
+        auto& requests = watch->requests;
+        vis.setCachedComponentImage(watch.release());
+        for (int turn = 0; turn < 8; ++turn)
+        {
+            const auto before1 = ownPaint(vis, 0.4f), before2 = ownPaint(vis, 0.666f);
+            areas.clear();
+            int cellChanges = 0;
+            for (int i = 0; i < c.ticks; ++i)
+            {
+                auto* notches = dynamic_cast<OrvaniVis*>(&vis);
+                const auto cell = notches != nullptr ? OrvaniVis::spriteIndex(notches->getPhase()) : 0;
+                const auto asked = requests;
+                timer.timerCallback();
+                if (notches != nullptr)
+                {
+                    const bool changed = OrvaniVis::spriteIndex(notches->getPhase()) != cell;
+                    cellChanges += changed ? 1 : 0;
+                    EXPECT_EQ(requests > asked, changed) << c.name << " tick " << i;
+                }
+            }
+            if (cellChanges == 0 && dynamic_cast<OrvaniVis*>(&vis) != nullptr)
+                continue;
+            for (auto [scale, before] : {std::pair{0.4f, before1}, std::pair{0.666f, before2}})
+            {
+                const auto after = ownPaint(vis, scale);
+                const juce::Image::BitmapData a(before, juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData b(after, juce::Image::BitmapData::readOnly);
+                int changedPixels = 0, outside = 0;
+                for (int y = 0; y < a.height; ++y)
+                    for (int x = 0; x < a.width; ++x)
+                        if (a.getPixelColour(x, y) != b.getPixelColour(x, y))
+                        {
+                            ++changedPixels;
+                            // The device pixel's area in the component's coordinates.
+                            const auto unit = juce::Rectangle<float>(static_cast<float>(x),
+                                                                     static_cast<float>(y), 1.0f, 1.0f) /
+                                              scale;
+                            // The window repaints every device pixel an asked area touches.
+                            bool repainted = false;
+                            for (const auto& area : areas)
+                                repainted = repainted || !area.toFloat().getIntersection(unit).isEmpty();
+                            if (!repainted)
+                                ++outside;
+                        }
+                EXPECT_GT(changedPixels, 0) << c.name << " did not move";
+                EXPECT_EQ(outside, 0) << c.name << " at " << scale;
+            }
+        }
+        vis.setCachedComponentImage(nullptr);
+    }
+}
+
+// The grid sways row by row from a copy kept at the window's scale: it must look as the full-size
+// grid drawn through the shear would, at the ends of the sway and between: the same at full size,
+// where both mix the same two pixels of a row, and up to resampling at both window scales.
+TEST_F(Visualisers, TheSwayedGridLooksAsTheShearedFullSizeGrid)
+{
+    setWheel(1.0f);
+    SingularityVis vis(processor);
+    vis.stopTimer();
+    vis.setBounds(0, 0, 1331, 754);
+    const auto starField = decoded(BinaryData::milky_way_crt_opt_png, BinaryData::milky_way_crt_opt_pngSize);
+    const auto frame = decoded(BinaryData::Frame_png, BinaryData::Frame_pngSize);
+    const auto grid = decoded(BinaryData::Singularity_crt_png, BinaryData::Singularity_crt_pngSize);
+    auto sheared = [&](float scale)
+    {
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(1331 * scale), juce::roundToInt(754 * scale),
+                          true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        const juce::Rectangle<float> bounds(0.0f, 0.0f, 1331.0f, 754.0f);
+        g.drawImage(starField, bounds, juce::RectanglePlacement::stretchToFit);
+        g.drawImage(frame, bounds, juce::RectanglePlacement::stretchToFit);
+        g.addTransform(juce::AffineTransform::translation(0.0f, -377.0f)
+                           .sheared(vis.getShear(), 0.0f)
+                           .translated(0.0f, 377.0f));
+        g.drawImage(grid, bounds, juce::RectanglePlacement::stretchToFit);
+        return image;
+    };
+    for (const int ticks : {0, 180, 360, 540})
+    {
+        for (int i = 0; i < ticks; ++i)
+            vis.timerCallback();
+        for (const float scale : {1.0f, 0.4f, 0.666f})
+        {
+            const auto expected = sheared(scale), shown = ownPaint(vis, scale);
+            ASSERT_EQ(shown.getBounds(), expected.getBounds());
+            const juce::Image::BitmapData a(expected, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData b(shown, juce::Image::BitmapData::readOnly);
+            // Premultiplied, as drawn: a faint pixel's colour does not count more than its light.
+            double total = 0.0;
+            int largest = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                {
+                    const auto p = *reinterpret_cast<const juce::PixelARGB*>(a.getPixelPointer(x, y));
+                    const auto q = *reinterpret_cast<const juce::PixelARGB*>(b.getPixelPointer(x, y));
+                    for (auto d : {p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(),
+                                   p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue()})
+                    {
+                        total += std::abs(d);
+                        largest = juce::jmax(largest, std::abs(d));
+                    }
+                }
+            const auto mean = total / (4.0 * a.width * a.height);
+            if (scale == 1.0f)
+                EXPECT_LE(largest, 3) << "shear " << vis.getShear();
+            else // thin lines: each way of downscaling catches other parts of them
+                EXPECT_LT(mean, 2.0) << "shear " << vis.getShear() << " at " << scale;
+        }
+    }
+}
+
 // A listener the processor still held after the visualiser went would be called through freed
 // memory. A counting listener built in the same storage shows whether any call still arrives.
 TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
