@@ -22,6 +22,14 @@ namespace orvani
 constexpr int visualiserTimerMs = 40;
 /** 2 pi in single precision. */
 constexpr float twoPi = 6.2831855f;
+
+/** The still layers of an animated picture, kept at the resolution the window shows them: a tick
+    copies their pixels and resamples only what moves. */
+struct KeptLayer
+{
+    juce::Image image;
+    float scale = 0.0f;
+};
 } // namespace orvani
 
 /** Notches: a turning silhouette from a 10 x 10 sprite sheet over a background. */
@@ -44,6 +52,7 @@ private:
     juce::RangedAudioParameter* const wheel;
     const juce::Image background;
     const juce::Image spriteSheet;
+    orvani::KeptLayer still;
     float phase = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvaniVis)
@@ -68,6 +77,7 @@ private:
     const juce::Image starField;
     const juce::Image frameImage;
     const juce::Image grid;
+    orvani::KeptLayer still;
     float shear = 0.0f;
     float direction = 1.0f;
 
@@ -92,6 +102,7 @@ private:
     float angle = 0.0f;
     const juce::Image staticPart;
     const juce::Image movingPart;
+    orvani::KeptLayer still;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)
 };
