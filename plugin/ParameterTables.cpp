@@ -113,10 +113,13 @@ makeParameterLayout(const NameTable& names, const UnitTable& units, const RangeT
                                                  effect));
     layout.add(std::make_unique<WheelParameter>(id(wheelPosition), names[nameRow(wheelRow)], ranges[wheelRow],
                                                 defaults.values[wheelRow], units[wheelRow], effect));
+    // Micro Pitch Shift's SHIFT moves the pitch by 2 cents per unit of its value: its text gives
+    // the cents shifted. Every other knob shows its value as it is.
+    const juce::Array<float> shiftCents{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 2.0f};
     for (auto row : {knob1Row, knob2Row, knob3Row, knob4Row})
-        layout.add(std::make_unique<KnobParameter>(id(knob1Position + row - knob1Row),
-                                                   names[static_cast<size_t>(nameRow(row))], ranges[row],
-                                                   defaults.values[row], units[row], effect));
+        layout.add(std::make_unique<KnobParameter>(
+            id(knob1Position + row - knob1Row), names[static_cast<size_t>(nameRow(row))], ranges[row],
+            defaults.values[row], units[row], effect, row == knob1Row ? shiftCents : juce::Array<float>()));
     return layout;
 }
 } // namespace orvani

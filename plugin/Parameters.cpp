@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include "ParameterTables.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,13 +17,13 @@ const juce::NormalisableRange<float> hostRange{0.0f, 1.0f, 1e-7f, 1.0f};
 
 namespace orvani
 {
-juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue)
+juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue, float scale)
 {
-    const auto x = range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, normalisedValue));
+    const auto x = range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, normalisedValue)) * scale;
 
     // Decimals follow the interval; the float interval is slightly off its decimal value (0.01f
     // is below 0.01), which the ceiling turns into 101 and so still two decimals.
-    auto q = 1.0 / static_cast<double>(range.interval);
+    auto q = 1.0 / (static_cast<double>(range.interval) * static_cast<double>(scale));
     bool wholeNumber = false;
     int decimals = 1;
     if (std::isfinite(q))
@@ -46,7 +48,9 @@ juce::StringArray divisionNames()
 
 int divisionIndex(float normalisedValue) noexcept
 {
-    return juce::jlimit(0, 13, static_cast<int>(13.0f * juce::jlimit(0.0f, 1.0f, normalisedValue) + 1e-4f));
+    // A NaN from a host reads as the first division rather than reaching the conversion.
+    const auto v = std::isfinite(normalisedValue) ? juce::jlimit(0.0f, 1.0f, normalisedValue) : 0.0f;
+    return juce::jmin(numDivisions - 1, static_cast<int>(13.0f * v + 1e-4f));
 }
 } // namespace orvani
 
@@ -56,6 +60,11 @@ SwitchParameter::SwitchParameter(const juce::ParameterID& parameterID, const juc
     : juce::AudioParameterBool(parameterID, "Parameter", false), effect(effectIndex), names(switchNames),
       defaults(switchDefaults)
 {
+}
+
+bool SwitchParameter::isOn(float normalisedValue) const noexcept
+{
+    return convertFrom0to1(normalisedValue) != 0.0f;
 }
 
 // The per-card switch default is applied by the processor's reset, never reported here.
@@ -88,7 +97,7 @@ bool SwitchParameter::isBoolean() const
 
 juce::String SwitchParameter::getText(float normalisedValue, int) const
 {
-    return normalisedValue != 0.0f ? "ON" : "OFF";
+    return isOn(normalisedValue) ? "ON" : "OFF";
 }
 
 bool SwitchParameter::isOrientationInverted() const
@@ -103,9 +112,10 @@ bool SwitchParameter::isMetaParameter() const
 {
     return true;
 }
+// In the order of the values they stand for: 0 is off, 1 is on.
 juce::StringArray SwitchParameter::getAllValueStrings() const
 {
-    return {"ON", "OFF"};
+    return {"OFF", "ON"};
 }
 
 //==============================================================================
@@ -182,9 +192,10 @@ juce::StringArray WheelParameter::getAllValueStrings() const
 KnobParameter::KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
                              const juce::Array<juce::NormalisableRange<float>>& knobRanges,
                              const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
-                             int effectIndex)
+                             int effectIndex, const juce::Array<float>& knobTextScales)
     : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, knobDefaults[effectIndex]),
-      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults)
+      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults),
+      textScales(knobTextScales)
 {
 }
 
@@ -218,7 +229,9 @@ bool KnobParameter::isBoolean() const
 
 juce::String KnobParameter::getText(float normalisedValue, int) const
 {
-    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
+    const auto e = effect.load(std::memory_order_relaxed);
+    const auto scale = textScales[e];
+    return orvani::numberText(ranges[e], normalisedValue, scale > 0.0f ? scale : 1.0f);
 }
 
 bool KnobParameter::isOrientationInverted() const

@@ -20,6 +20,10 @@ public:
     const juce::StringArray names;
     const juce::Array<bool> defaults;
 
+    /** Whether a normalised value means on: the same reading that gives the stored value (the
+        nearest of 0 and 1), which is what the sound follows. */
+    bool isOn(float normalisedValue) const noexcept;
+
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;
     juce::String getLabel() const override;
@@ -73,14 +77,16 @@ class KnobParameter : public juce::AudioParameterFloat
 public:
     KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
                   const juce::Array<juce::NormalisableRange<float>>& knobRanges,
-                  const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
-                  int effectIndex);
+                  const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits, int effectIndex,
+                  const juce::Array<float>& knobTextScales = {});
 
     std::atomic<int> effect;
     const juce::StringArray names;
     const juce::StringArray units;
     const juce::Array<juce::NormalisableRange<float>> ranges;
     const juce::Array<float> defaults;
+    /** Per card, what one unit of the value is in the unit shown; a missing entry means 1. */
+    const juce::Array<float> textScales;
 
     float getDefaultValue() const override;
     juce::String getName(int maximumStringLength) const override;
@@ -97,15 +103,17 @@ public:
 
 namespace orvani
 {
-/** The card's real-world value of a normalised one, as text with the decimals its interval
-    allows (whole numbers for an interval of 1). */
-juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue);
+/** The card's real-world value of a normalised one, times `scale` (the shown unit per unit of
+    the value), as text with the decimals its scaled interval allows (whole numbers for 1). */
+juce::String numberText(const juce::NormalisableRange<float>& range, float normalisedValue,
+                        float scale = 1.0f);
 
 /** The fourteen tempo division names, longest first. */
 juce::StringArray divisionNames();
 
-/** The division (0 to 13) a synced wheel value selects. A step k/13 reaches the parameter snapped
-    to its 1e-7 grid, which can lie just below k/13; the small allowance keeps it on division k. */
+/** The division a wheel value stands for, 0 to 13: the whole part of 13 v, v limited to 0 to 1.
+    A host's value for step k is k / 13 snapped to the parameter's 1e-7 grid, which can lie just
+    under k / 13; the small allowance lands it on k. */
 int divisionIndex(float normalisedValue) noexcept;
 
 /** Where a synced wheel returns on a double-click: the division that 0.5 shows, on the grid. */

@@ -189,9 +189,11 @@ void PluginProcessor::parameterValueChanged(int parameterIndex, float newValue)
 {
     if (parameterIndex != switchPosition)
         return;
+    auto* sw = dynamic_cast<SwitchParameter*>(getParameters()[switchPosition]);
     if (auto* wheel = dynamic_cast<WheelParameter*>(getParameters()[wheelPosition]))
     {
-        wheel->syncOn.store(newValue != 0.0f, std::memory_order_relaxed);
+        // On as the stored value and the sound take it, not any value above 0.
+        wheel->syncOn.store(sw != nullptr ? sw->isOn(newValue) : newValue != 0.0f, std::memory_order_relaxed);
         announceParameterInfoChanged();
     }
 }
@@ -251,12 +253,11 @@ float PluginProcessor::rateFor(int effect) noexcept
 
     const auto tempo = syncPosition.bpm;
     const auto fs = getSampleRate();
-    // Without a rate or a tempo there is no period; the wheel's own rate stays meaningful.
-    if (!(tempo > 0.0) || !(fs > 0.0))
+    // Without a rate or a finite tempo there is no period; the wheel's own rate stays meaningful.
+    if (!(tempo > 0.0) || !std::isfinite(tempo) || !(fs > 0.0))
         return real(wheelRow, effect);
 
-    const auto k = divisionIndex(raw(wheelPosition));
-    const auto beats = divisionBeats[static_cast<size_t>(k)];
+    const auto beats = divisionBeats[static_cast<size_t>(divisionIndex(raw(wheelPosition)))];
     const auto period = static_cast<float>(beats * fs * 60.0 / tempo);
     return static_cast<float>(1.0 / (period / fs));
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test.
+# Sets everything up, builds and runs every test, then the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -11,3 +11,9 @@ if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}")
 fi
 "${run[@]}"
+
+# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+# ORVANI_SANITIZERS=0 leaves this pass out of a local run.
+if [ "${ORVANI_SANITIZERS:-1}" != 0 ]; then
+  bash tools/sanitize.sh asan
+fi

@@ -91,6 +91,37 @@ struct Hp3
     }
 };
 
+// HP3 for a low corner. There the second-order section's states run thousands of times larger than
+// the signal (about K^2 / 4 at low frequencies, 23000 at 50 Hz and 48 kHz) and its output is their
+// second difference, which single precision turns into broadband noise; the section keeps its
+// states in double precision, with the same coefficients, and so the same filter up to rounding.
+struct Hp3Precise
+{
+    FirstOrder first;
+    double s1 = 0.0, s2 = 0.0;
+
+    void clear() noexcept
+    {
+        first.clear();
+        s1 = s2 = 0.0;
+    }
+    float process(float x, const CrossoverCoeffs& k) noexcept
+    {
+        return section(first.highpass(x, k), s1, s2, k.bw);
+    }
+    // The second-order high-pass on states s1, s2; also used lane by lane.
+    static float section(float x, double& s1, double& s2, const Bw2Coeffs& k) noexcept
+    {
+        const double invA0 = k.invA0;
+        const double s = static_cast<double>(x) -
+                         (static_cast<double>(k.a1) * s1 + static_cast<double>(k.a2) * s2) * invA0;
+        const double y = static_cast<double>(k.K2) * (s - 2.0 * s1 + s2) * invA0;
+        s2 = s1;
+        s1 = s;
+        return static_cast<float>(y);
+    }
+};
+
 // A, in direct form I: y = b0 (x - y2) + b1 (x1 - y1) + x2 with b0 = a2/a0, b1 = a1/a0. Its states
 // stay at the signal's own size, which keeps the low corners accurate in single precision.
 struct Allpass2

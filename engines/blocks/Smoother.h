@@ -42,4 +42,24 @@ struct Smoother
         return y;
     }
 };
+// sm for a level that must come out exactly at its value once settled. In single precision the
+// recursion comes to rest a little off its target (the rounded pole and input put its fixed point
+// up to about 5e-4 of the target away at 192 kHz, where the pole is closest to 1); within 1e-3 of
+// the target it takes the target itself, a level step of under 0.01 dB, and from there on the
+// level is the target bit for bit.
+struct SettlingSmoother
+{
+    float y = 0.0f;
+
+    void clear() noexcept { y = 0.0f; }
+    float step(float blockFactor, float pole, float target) noexcept
+    {
+        y = pole * y + blockFactor;
+        const float gap = y - target;
+        const float tolerance = 1e-3f * (target < 0.0f ? -target : target);
+        if (gap <= tolerance && -gap <= tolerance)
+            y = target;
+        return y;
+    }
+};
 } // namespace orvani::blocks

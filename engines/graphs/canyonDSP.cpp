@@ -144,6 +144,8 @@ void canyonDSP::instanceClear()
     filters.clear();
     outFilter[0].clear();
     outFilter[1].clear();
+    levelSmoothed.clear();
+    bypassRamp.clear();
     preRing.clear();
     detector.clear();
     cache.invalidate();
@@ -163,9 +165,11 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     float* outL = outputs[0];
     float* outR = outputs[1];
 
-    // Block rate: every zone read once.
-    const bool bypass = orvani::blocks::hardBypassOn(fBypass);
+    // Block rate: every zone read once. The bypass keeps its meaning (any zone whose whole part is
+    // not 0) and switches through a 10 ms ramp; the output level is smoothed.
+    const float bypassTarget = orvani::blocks::hardBypassOn(fBypass) ? 1.0f : 0.0f;
     const float level = std::pow(10.0f, 0.05f * fOutputLevel);
+    const float levelInput = smGain * level;
     orvani::blocks::LineLengths::compute(pathFactor, fMinDelay, fMaxDelay, lengths);
     detector.setWindow(orvani::canyon::windowLength(fHold, windowFactors));
     const auto gate = orvani::canyon::GateComputer::forToggle(fToggle);
@@ -203,7 +207,8 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         }
         const float pole = cache.pole;
 
-        const float u = bypass ? 0.0f : dryL;
+        const float r = bypassRamp.step(bypassTarget, lineStep);
+        const float u = r == 0.0f ? dryL : (r == 1.0f ? 0.0f : (1.0f - r) * dryL);
         preRing.write(w, u);
         const float pd = preFade.step(preRing, w, smoothed[kPreDelay] * sr, preDelayStep, kPreDelayCap);
 
@@ -263,17 +268,25 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         }
 
         const float mix = smoothed[kMix];
-        const float wetL = outFilter[0].process(level * lineOut[0], lp22);
-        const float wetR = outFilter[1].process(level * lineOut[1], lp22);
-        if (bypass)
+        const float g = levelSmoothed.step(levelInput, smPole, level);
+        const float wetL = outFilter[0].process(g * lineOut[0], lp22);
+        const float wetR = outFilter[1].process(g * lineOut[1], lp22);
+        if (r == 0.0f)
+        {
+            outL[i] = mix * wetL + (1.0f - mix) * dryL;
+            outR[i] = mix * wetR + (1.0f - mix) * dryR;
+        }
+        else if (r == 1.0f)
         {
             outL[i] = dryL;
             outR[i] = dryR;
         }
         else
         {
-            outL[i] = mix * wetL + (1.0f - mix) * dryL;
-            outR[i] = mix * wetR + (1.0f - mix) * dryR;
+            // A ramped switch around the effect, its dry path included.
+            const float in = 1.0f - r;
+            outL[i] = in * (mix * wetL + (1.0f - mix) * in * dryL) + r * dryL;
+            outR[i] = in * (mix * wetR + (1.0f - mix) * in * dryR) + r * dryR;
         }
         w = (w + 1) & (kPreDelaySize - 1); // a multiple of every ring size reads as free-running
     }

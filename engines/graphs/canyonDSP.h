@@ -14,6 +14,7 @@
 #include "blocks/LineLengths.h"
 #include "blocks/Ramp.h"
 #include "blocks/Ring.h"
+#include "blocks/Smoother.h"
 #include "graph/GraphBase.h"
 
 #include <algorithm>
@@ -185,13 +186,14 @@ struct GateComputer
 };
 
 // FB3: three bands split at lc and hc, the top band delay-equalised by the allpass at lc:
-// gH A_lc(HP3_hc(x)) + HP3_lc(LP3_hc(x)) + gL LP3_lc(LP3_hc(x)).
+// gH A_lc(HP3_hc(x)) + HP3_lc(LP3_hc(x)) + gL LP3_lc(LP3_hc(x)). The high-pass at the low corner
+// keeps its second-order states in double precision (see Hp3Precise).
 struct Filterbank3
 {
     blocks::Lp3 lowOfHigh;
     blocks::Hp3 highOfHigh;
     blocks::Allpass2 topEqualiser;
-    blocks::Hp3 middle;
+    blocks::Hp3Precise middle;
     blocks::Lp3 bottom;
 
     void clear() noexcept
@@ -223,7 +225,13 @@ struct Filterbank3Lanes
     {
         alignas(32) Lanes xPrev{}, yPrev{}, s1{}, s2{};
     };
-    ThirdOrder lowOfHigh, highOfHigh, middle, bottom;
+    struct PreciseThirdOrder
+    {
+        alignas(32) Lanes xPrev{}, yPrev{};
+        alignas(64) double s1[kLanes]{}, s2[kLanes]{};
+    };
+    ThirdOrder lowOfHigh, highOfHigh, bottom;
+    PreciseThirdOrder middle;
     alignas(32) Lanes apX1{}, apX2{}, apY1{}, apY2{};
 
     void clear() noexcept { *this = Filterbank3Lanes{}; }
@@ -243,7 +251,7 @@ struct Filterbank3Lanes
             apX1[k] = upper;
             apY2[k] = apY1[k];
             apY1[k] = top;
-            const float mid = highpass3(middle, k, rest, lo);
+            const float mid = highpass3(middle, k, rest, lo); // its states in double precision
             const float low = lowpass3(bottom, k, rest, lo);
             out[k] = highGain * top + mid + lowGain * low;
         }
@@ -260,6 +268,13 @@ private:
         st.s2[k] = st.s1[k];
         st.s1[k] = s;
         return y;
+    }
+    static float highpass3(PreciseThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
+    {
+        const float y1 = (c.K * x - c.K * st.xPrev[k] - c.firstB * st.yPrev[k]) * c.firstInv;
+        st.xPrev[k] = x;
+        st.yPrev[k] = y1;
+        return blocks::Hp3Precise::section(y1, st.s1[k], st.s2[k], c.bw);
     }
     static float highpass3(ThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
     {
@@ -371,6 +386,8 @@ private:
     float lineOut[kLines] = {};
     orvani::canyon::Filterbank3Lanes filters;
     orvani::blocks::Lp22 outFilter[2];
+    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
+    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
     Cache cache{};
 
     // Memories.

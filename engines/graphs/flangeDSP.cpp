@@ -102,6 +102,7 @@ void flangeDSP::instanceConstants(int sampleRate)
     storeSampleRate(sampleRate);
     const float sr = orvani::workingRate(sampleRate);
     c = 1.0f / sr;
+    rampStep = 100.0f * c;
     smoothing = SmootherCoeffs::forRate(sr);
     depthGain = 0.00441f * c;
     pathFactor = LineLengths::pathFactor(sr);
@@ -144,6 +145,8 @@ void flangeDSP::instanceClear()
     randomSteps.clear();
     decaySmoothed.clear();
     mixSmoothed.clear();
+    levelSmoothed.clear();
+    bypassRamp.clear();
     lp22Left.clear();
     lp22Right.clear();
 }
@@ -162,9 +165,11 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     FAUSTFLOAT* outL = outputs[0];
     FAUSTFLOAT* outR = outputs[1];
 
-    // Block-rate values.
-    const bool bypass = hardBypassOn(fBypass);
+    // Block-rate values. The bypass keeps its meaning (any zone whose whole part is not 0) and
+    // switches through a 10 ms ramp; the output level is smoothed.
+    const float bypassTarget = hardBypassOn(fBypass) ? 1.0f : 0.0f;
     const float lev = dbToGain(fOutputLevel);
+    const float levInput = smoothing.blockInput(lev);
     LineLengths::compute(pathFactor, fMinDelay, fMaxDelay, lengths);
     float decayExponent[kLines], increment[kLines], depthInput[kLines];
     const float rateScale = c * fGangRate;
@@ -189,7 +194,7 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     float gain[kLines] = {};
     float gainDecay = std::numeric_limits<float>::quiet_NaN(); // no gains computed yet
     constexpr int kChunk = 64;
-    float tapL[kChunk], tapR[kChunk];
+    float tapL[kChunk], tapR[kChunk], ramp[kChunk];
     for (int start = 0; start < count; start += kChunk)
     {
         const int n = std::min(kChunk, count - start);
@@ -215,8 +220,10 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             for (int k = 0; k < kLines; ++k)
                 fb[k] *= gain[k];
 
-            // Mix and write; the same input, unscaled, enters every line.
-            const float u = bypass ? 0.0f : xL;
+            // Mix and write; the same input enters every line, faded out while bypassed.
+            const float r = bypassRamp.step(bypassTarget, rampStep);
+            ramp[i] = r;
+            const float u = r == 0.0f ? xL : (r == 1.0f ? 0.0f : (1.0f - r) * xL);
             Hadamard8::mix(fb);
             for (int k = 0; k < kLines; ++k)
                 rings[k].write(w, u + fb[k]);
@@ -264,11 +271,17 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
                     weights[j][k] = h[j];
                 }
             }
+            // The ring look-ups first, then the weighted sums across the eight lines side by side
+            // (each line's sum in the same order as before).
+            float tapped[6][kLines];
+            for (int k = 0; k < kLines; ++k)
+                for (int j = 0; j < 6; ++j)
+                    tapped[j][k] = rings[k].read(w, taps[j][k]);
             for (int k = 0; k < kLines; ++k)
             {
                 float y = 0.0f;
                 for (int j = 0; j < 6; ++j)
-                    y += weights[j][k] * rings[k].read(w, taps[j][k]);
+                    y += weights[j][k] * tapped[j][k];
                 lineOut[k] = y;
             }
 
@@ -284,17 +297,26 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             const float xL = inL[start + i];
             const float xR = inR[start + i];
             const float mix = mixSmoothed.step(mixInput, pole);
-            const float wetL = lp22Left.process(lev * tapL[i], lp22);
-            const float wetR = lp22Right.process(lev * tapR[i], lp22);
-            if (bypass)
+            const float level = levelSmoothed.step(levInput, pole, lev);
+            const float wetL = lp22Left.process(level * tapL[i], lp22);
+            const float wetR = lp22Right.process(level * tapR[i], lp22);
+            const float r = ramp[i];
+            if (r == 0.0f)
+            {
+                outL[start + i] = mix * wetL + (1.0f - mix) * xL;
+                outR[start + i] = mix * wetR + (1.0f - mix) * xR;
+            }
+            else if (r == 1.0f)
             {
                 outL[start + i] = xL;
                 outR[start + i] = xR;
             }
             else
             {
-                outL[start + i] = mix * wetL + (1.0f - mix) * xL;
-                outR[start + i] = mix * wetR + (1.0f - mix) * xR;
+                // A ramped switch around the effect, its dry path included.
+                const float on = 1.0f - r;
+                outL[start + i] = on * (mix * wetL + (1.0f - mix) * on * xL) + r * xL;
+                outR[start + i] = on * (mix * wetR + (1.0f - mix) * on * xR) + r * xR;
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "blocks/Butterworth.h"
 #include "blocks/CrossoverSections.h"
 #include "blocks/Phasor.h"
+#include "blocks/Ramp.h"
 #include "blocks/Ring.h"
 #include "blocks/Smoother.h"
 
@@ -95,6 +96,7 @@ private:
 
     // Constants of the rate.
     float c = 1.0f;
+    float rampStep = 0.0f; // 100 c: 10 ms for a full change
     orvani::blocks::SmootherCoeffs smoothing;
     float depthGain = 0.0f;  // 0.00441 c
     float pathFactor = 0.0f; // SR / 343
@@ -113,6 +115,8 @@ private:
     Filterbanks filterbanks;
     RandomSteps randomSteps;
     orvani::blocks::Smoother decaySmoothed, mixSmoothed;
+    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
+    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
     orvani::blocks::Lp22 lp22Left, lp22Right;
 
     // Of the last block and sample, for inspection.

@@ -1,6 +1,8 @@
 #include "graphs/limiterDSP.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -21,6 +23,9 @@ void limiterDSP::instanceConstants(int rate)
     const float c = 1.0f / sr;
     constants.lookAhead = static_cast<int>(0.002f * sr);
     constants.holdLength = 0.1f * sr;
+    // Hold counts stay far below 2^24, where every int is exact as a float, so comparing a count
+    // with this integer is the same as comparing it, converted, with holdLength.
+    constants.holdLimit = static_cast<int>(std::ceil(constants.holdLength));
     constants.attackPole = std::exp(-(3141.5928f * c));
     constants.attackGain = 1.0f - constants.attackPole;
     constants.releasePole = std::exp(-(6.2831855f * c));
@@ -38,51 +43,212 @@ void limiterDSP::metadata(Meta* m)
     declareGraphMetadata(m, "limiter", "limiter.dsp");
 }
 
-inline float limiterDSP::tick(State& s, Memory& mem, const Constants& k, float x) noexcept
+namespace
 {
+#if defined(__GNUC__)
+// The two channels in the first two lanes of one vector (the other two stay 0 and do nothing).
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneMask __attribute__((vector_size(16)));
+
+inline Lanes magnitude(Lanes x) noexcept
+{
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(x) & 0x7fffffff);
+}
+
+// Copies n samples and tells whether the magnitude of any reaches peak, four at a time.
+inline bool copyAndReach(const float* from, float* to, int n, float peak) noexcept
+{
+    LaneMask reached{};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Lanes x;
+        std::memcpy(&x, from + i, sizeof x);
+        std::memcpy(to + i, &x, sizeof x);
+        reached |= magnitude(x) >= peak;
+    }
+    bool any = (reached[0] | reached[1] | reached[2] | reached[3]) != 0;
+    for (; i < n; ++i)
+    {
+        to[i] = from[i];
+        any = any || std::fabs(from[i]) >= peak;
+    }
+    return any;
+}
+#else
+inline bool copyAndReach(const float* from, float* to, int n, float peak) noexcept
+{
+    bool any = false;
+    for (int i = 0; i < n; ++i)
+    {
+        to[i] = from[i];
+        any = any || std::fabs(from[i]) >= peak;
+    }
+    return any;
+}
+#endif
+
+// One sample's gain from the envelope; below the ceiling it is exactly 1.
+template <typename T> inline T gainFor(T envelope) noexcept
+{
+    envelope = envelope < kEnvelopeFloor ? T{} + kEnvelopeFloor : envelope; // std::max(envelope, floor)
+    const T g = kCeiling / envelope;
+    return 1.0f < g ? T{} + 1.0f : g; // std::min(g, 1)
+}
+} // namespace
+
+bool limiterDSP::writeStretch(int n, const float* in) noexcept
+{
+    const int first = state.writeIndex;
+    const int head = std::min(n, kMemorySize - first);
+    const float peak = state.heldPeak;
+    const bool reached = copyAndReach(in, memory.data() + first, head, peak);
+    return copyAndReach(in + head, memory.data(), n - head, peak) || reached;
+}
+
+bool limiterDSP::keepsPeak(bool reached, int n) const noexcept
+{
+    // The stretch's hold counts run up to holdCount + n - 1.
+    return !reached && state.holdCount + n - 1 < constants.holdLimit;
+}
+
+void limiterDSP::delayedTimesGain(int n, const float* gain, float* out) noexcept
+{
+    // The stretch has been written from state.writeIndex on. lookAhead + kStretch stays within the
+    // memory, so it overwrote no sample that it still reads.
     constexpr int mask = kMemorySize - 1;
-    mem[static_cast<std::size_t>(s.writeIndex)] = x;
+    const int from = (state.writeIndex - constants.lookAhead) & mask;
+    const int part = std::min(n, kMemorySize - from);
+    const float* delayed = memory.data() + from;
+    for (int i = 0; i < part; ++i)
+        out[i] = gain[i] * delayed[i];
+    delayed = memory.data() - part;
+    for (int i = part; i < n; ++i)
+        out[i] = gain[i] * delayed[i];
+    state.writeIndex = (state.writeIndex + n) & mask;
+}
+
+// One sample of the followers that may take a new peak; returns the envelope. A louder peak is
+// taken at once; a peak is held for the hold length, then the current level takes over.
+inline float limiterDSP::follow(State& s, const Constants& k, float x) noexcept
+{
     const float level = std::fabs(x);
-    // A louder peak is taken at once; a peak is held for the hold length, then the current
-    // level takes over.
     const bool restart = static_cast<float>(s.holdCount) >= k.holdLength || level >= s.heldPeak;
     s.holdCount = restart ? 0 : s.holdCount + 1;
     s.heldPeak = restart ? level : s.heldPeak;
     s.attack = k.attackGain * s.heldPeak + k.attackPole * s.attack;
     const float attackLevel = std::fabs(s.attack);
     s.release = std::max(k.releasePole * s.release + k.releaseGain * attackLevel, attackLevel);
-    const float gain = std::min(kCeiling / std::max(s.release, kEnvelopeFloor), 1.0f);
-    const float delayed = mem[static_cast<std::size_t>((s.writeIndex - k.lookAhead) & mask)];
-    s.writeIndex = (s.writeIndex + 1) & mask;
-    return gain * delayed;
+    return s.release;
+}
+
+// One channel, one stretch at a time. Over a stretch that keeps its peak only the two followers
+// run; otherwise every sample decides whether to take a new peak.
+void limiterDSP::computeOne(int count, const float* in, float* out) noexcept
+{
+    const Constants k = constants;
+    float gains[kStretch];
+    for (int start = 0; start < count; start += kStretch)
+    {
+        const int n = std::min(kStretch, count - start);
+        const float* x = in + start;
+        State& s = state;
+        if (keepsPeak(writeStretch(n, x), n))
+        {
+            const float rising = k.attackGain * s.heldPeak;
+            float attack = s.attack, release = s.release;
+            for (int i = 0; i < n; ++i)
+            {
+                attack = rising + k.attackPole * attack;
+                const float attackLevel = std::fabs(attack);
+                release = std::max(k.releasePole * release + k.releaseGain * attackLevel, attackLevel);
+                gains[i] = gainFor(release);
+            }
+            s.attack = attack;
+            s.release = release;
+            s.holdCount += n;
+        }
+        else
+        {
+            State t = s;
+            for (int i = 0; i < n; ++i)
+                gains[i] = gainFor(follow(t, k, x[i]));
+            s = t;
+        }
+        delayedTimesGain(n, gains, out + start);
+    }
 }
 
 void limiterDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
 {
-    const float* in = inputs[0];
-    float* out = outputs[0];
-    State s = state;
-    const Constants k = constants;
-    for (int i = 0; i < count; ++i)
-        out[i] = tick(s, memory, k, in[i]); // the input sample is read before the output is written
-    state = s;
+    computeOne(count, inputs[0], outputs[0]);
 }
 
-// The two channels' dependency chains are independent, so interleaving them in one loop lets the
-// pipeline overlap them. Plain scalar code keeps this path fast in the subnormal tail after a peak
-// too, where the vector form of the same arithmetic slowed down threefold.
+// The followers are a chain from sample to sample, but the two channels' chains are independent:
+// over stretches where both keep their peaks, the two run side by side in two lanes and cost one.
+// Stretches that may take a new peak run in plain scalar code, the two channels interleaved: in
+// the silence after a peak they are the ones that run, on subnormal followers, where the vector
+// form of the same arithmetic is several times slower.
 void limiterDSP::computePair(limiterDSP& left, limiterDSP& right, int count, float* leftSamples,
                              float* rightSamples) noexcept
 {
-    State l = left.state;
-    State r = right.state;
     const Constants kl = left.constants;
     const Constants kr = right.constants;
-    for (int i = 0; i < count; ++i)
+#if defined(__GNUC__)
+    const Lanes attackGain = {kl.attackGain, kr.attackGain, 0.0f, 0.0f};
+    const Lanes attackPole = {kl.attackPole, kr.attackPole, 0.0f, 0.0f};
+    const Lanes releaseGain = {kl.releaseGain, kr.releaseGain, 0.0f, 0.0f};
+    const Lanes releasePole = {kl.releasePole, kr.releasePole, 0.0f, 0.0f};
+#endif
+    float gainsL[kStretch], gainsR[kStretch];
+    for (int start = 0; start < count; start += kStretch)
     {
-        leftSamples[i] = tick(l, left.memory, kl, leftSamples[i]);
-        rightSamples[i] = tick(r, right.memory, kr, rightSamples[i]);
+        const int n = std::min(kStretch, count - start);
+        const float* inL = leftSamples + start;
+        const float* inR = rightSamples + start;
+        const bool steadyL = left.keepsPeak(left.writeStretch(n, inL), n);
+        const bool steadyR = right.keepsPeak(right.writeStretch(n, inR), n);
+        State& sl = left.state;
+        State& sr = right.state;
+#if defined(__GNUC__)
+        if (steadyL && steadyR)
+        {
+            const Lanes rising = attackGain * Lanes{sl.heldPeak, sr.heldPeak, 0.0f, 0.0f};
+            Lanes attack = {sl.attack, sr.attack, 0.0f, 0.0f};
+            Lanes release = {sl.release, sr.release, 0.0f, 0.0f};
+            for (int i = 0; i < n; ++i)
+            {
+                attack = rising + attackPole * attack;
+                const Lanes attackLevel = magnitude(attack);
+                const Lanes falling = releasePole * release + releaseGain * attackLevel;
+                release = falling < attackLevel ? attackLevel : falling; // std::max
+                const Lanes g = gainFor(release);
+                gainsL[i] = g[0];
+                gainsR[i] = g[1];
+            }
+            sl.attack = attack[0];
+            sr.attack = attack[1];
+            sl.release = release[0];
+            sr.release = release[1];
+            sl.holdCount += n;
+            sr.holdCount += n;
+        }
+        else
+#else
+        (void)steadyL;
+        (void)steadyR;
+#endif
+        {
+            State l = sl, r = sr;
+            for (int i = 0; i < n; ++i)
+            {
+                gainsL[i] = gainFor(follow(l, kl, inL[i]));
+                gainsR[i] = gainFor(follow(r, kr, inR[i]));
+            }
+            sl = l;
+            sr = r;
+        }
+        left.delayedTimesGain(n, gainsL, leftSamples + start);
+        right.delayedTimesGain(n, gainsR, rightSamples + start);
     }
-    left.state = l;
-    right.state = r;
 }

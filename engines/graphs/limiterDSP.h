@@ -35,6 +35,7 @@ private:
     {
         int lookAhead = 0;
         float holdLength = 0.0f;
+        int holdLimit = 1; // the least hold count that, as a float, reaches holdLength
         float attackPole = 0.0f;
         float attackGain = 1.0f; // 1 - attackPole
         float releasePole = 0.0f;
@@ -52,8 +53,21 @@ private:
     };
     using Memory = std::array<float, kMemorySize>;
 
-    // One sample: write, follow the peak, return the gained look-ahead sample.
-    static inline float tick(State& s, Memory& memory, const Constants& k, float x) noexcept;
+    // Samples per pass: the followers and gains run over a stretch first; then the outputs of the
+    // whole stretch are computed side by side.
+    static constexpr int kStretch = 64;
+
+    void computeOne(int count, const float* in, float* out) noexcept;
+    // Writes a stretch into the memory from the write index on (which it leaves); true when the
+    // magnitude of any of its samples reaches the held peak.
+    bool writeStretch(int n, const float* in) noexcept;
+    // Whether the next n samples keep the held peak: none reaches it and the hold does not run out.
+    bool keepsPeak(bool reached, int n) const noexcept;
+    // One sample of the followers that may take a new peak; returns the envelope.
+    static inline float follow(State& s, const Constants& k, float x) noexcept;
+    // The look-ahead samples of the stretch just written, times the gains; advances the write
+    // index past the stretch.
+    void delayedTimesGain(int n, const float* gain, float* out) noexcept;
 
     Constants constants;
     State state;

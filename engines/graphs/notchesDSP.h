@@ -9,13 +9,15 @@
 // The ten sections' coefficients (one exp and one cos each) depend only on the sweep and the
 // smoothed Q, not on the channel or the signal, so they are computed for a run of samples at a
 // time across all ten sections side by side, and the two serial chains then run over the run.
+// The controls, the coefficients and the signal path come in baseline, AVX2 and AVX-512 builds,
+// the widest the processor can run chosen at construction; all give the same bits.
 
 #include "blocks/Butterworth.h"
 #include "blocks/Phasor.h"
 #include "blocks/Ramp.h"
 #include "blocks/Smoother.h"
 #include "graph/GraphBase.h"
-#include "graphs/notchesMath.h"
+#include "graphs/notchesChain.h"
 
 class notchesDSP final : public orvani::GraphBase<notchesDSP, 2, 2>
 {
@@ -31,6 +33,17 @@ public:
     static constexpr float kFeedbackLimit = 1.0e6f;
 
     notchesDSP() noexcept;
+
+    // The instruction sets the section coefficients can be computed with; all give the same bits.
+    enum class Vectors
+    {
+        baseline,
+        avx2,
+        avx512
+    };
+    // For comparing the builds: use the given instruction set, or the widest one the processor
+    // can run if that is narrower; returns the one in use.
+    Vectors useVectors(Vectors wanted) noexcept;
 
     void buildUserInterface(UI* ui) override;
     void instanceConstants(int rate) override;
@@ -73,7 +86,7 @@ private:
     float fRPhase[kRightSections] = {};
 
     // Constants.
-    bool useAvx2 = false; // set at construction from what the processor offers
+    Vectors vectors = Vectors::baseline; // set at construction from what the processor offers
     float c = 1.0f;
     orvani::blocks::SmootherCoeffs smoothing;
     orvani::blocks::Bw2Coeffs highPass;
@@ -85,16 +98,6 @@ private:
     orvani::blocks::Smoother qSmoother, feedbackSmoother, mixSmoother, gainSmoother;
     orvani::blocks::Ramp bypassRamp;
 
-    // Per-channel state, left and right side by side: the all-pass sections in the lane order of
-    // the coefficients, the previous chain output, the high-pass and the 22 kHz low-pass
-    // (first-order input and output, then four sections).
-    struct ChannelPairs
-    {
-        float s1[kLanes], s2[kLanes];
-        float previousOut[2];
-        float hp1[2], hp2[2];
-        float lpIn[2], lpOut[2];
-        float lp1[4][2], lp2[4][2];
-    };
-    ChannelPairs channels{};
+    // Per-channel state, left and right side by side.
+    orvani::notches::PathState channels{};
 };

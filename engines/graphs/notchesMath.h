@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Everything here is compiled once per instruction set (the AVX2 file defines its own name), so
+// Everything here is compiled once per instruction set (the AVX files define their own names), so
 // the linker never mixes the two builds of an inline function; for the same reason nothing here
 // calls an inline function of the standard library.
 #ifndef ORVANI_NOTCHES_ISA
@@ -25,20 +25,27 @@ namespace orvani::notches
 constexpr int kSectionLanes = 12;
 constexpr int kMaxRun = 32; // samples per coefficient run
 
-// Centre f0 = base + slope D and bandwidth b = base + slope D of every lane, in Hz.
+// Centre f0 = base + slope D and bandwidth b = base + slope D of every lane, in Hz. A lane marked
+// unused gets coefficients and a centre angle of 0 without being computed.
 struct SectionTable
 {
     alignas(32) float f0Base[kSectionLanes];
     alignas(32) float f0Slope[kSectionLanes];
     alignas(32) float bBase[kSectionLanes];
     alignas(32) float bSlope[kSectionLanes];
+    bool unused[kSectionLanes];
 };
 
-// Per sample: r^2 and 2 r cos(theta) of every lane.
-struct SectionCoefficients
+// r^2 and 2 r cos(theta) of every lane for a run of samples, arranged as the chains read them:
+// for each place j in the chains and each sample i, the left and the right section's values side
+// by side (lane 2j + side at [j][i][side]).
+struct RunCoefficients
 {
-    alignas(32) float r2[kSectionLanes];
-    alignas(32) float a[kSectionLanes];
+    alignas(64) float r2[kSectionLanes / 2][kMaxRun][2];
+    alignas(64) float a[kSectionLanes / 2][kMaxRun][2];
+
+    float r2At(int i, int lane) const noexcept { return r2[lane / 2][i][lane % 2]; }
+    float aAt(int i, int lane) const noexcept { return a[lane / 2][i][lane % 2]; }
 };
 
 inline namespace ORVANI_NOTCHES_ISA
@@ -66,12 +73,17 @@ inline double clampTo(double x, double lo, double hi) noexcept
 
 #if defined(__GNUC__)
 #define ORVANI_NOTCHES_VECTORS 1
-// Two lanes fit the baseline SSE2 registers; the AVX2 coefficient file uses four.
+// Two lanes fit the baseline SSE2 registers; the AVX2 coefficient file uses four and the AVX-512
+// file eight.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef std::int64_t Int2 __attribute__((vector_size(16)));
 #if defined(__AVX2__)
 typedef double Double4 __attribute__((vector_size(32)));
 typedef std::int64_t Int4 __attribute__((vector_size(32)));
+#endif
+#if defined(__AVX512F__)
+typedef double Double8 __attribute__((vector_size(64)));
+typedef std::int64_t Int8 __attribute__((vector_size(64)));
 #endif
 
 template <typename V, typename I> inline I vectorBits(V x) noexcept
@@ -114,6 +126,20 @@ inline Double4 fromBits(Int4 b) noexcept
     return vectorFromBits<Double4, Int4>(b);
 }
 inline Double4 clampTo(Double4 x, double lo, double hi) noexcept
+{
+    return vectorClamp(x, lo, hi);
+}
+#endif
+#if defined(__AVX512F__)
+inline Int8 bitsOf(Double8 x) noexcept
+{
+    return vectorBits<Double8, Int8>(x);
+}
+inline Double8 fromBits(Int8 b) noexcept
+{
+    return vectorFromBits<Double8, Int8>(b);
+}
+inline Double8 clampTo(Double8 x, double lo, double hi) noexcept
 {
     return vectorClamp(x, lo, hi);
 }
@@ -185,75 +211,122 @@ inline float cosf(float x) noexcept
     return static_cast<float>(cosDouble(static_cast<double>(x)));
 }
 #if ORVANI_NOTCHES_VECTORS
-// The coefficients of a run of n <= kMaxRun samples: theta = 2 pi f0 c and x = -pi b c / q in
-// float, then exp(x) and cos(theta) W lanes at a time in double lanes of type V over the whole
-// run (many independent evaluations side by side), then r^2 and 2 r cos(theta) in float.
+// The coefficients of a run of 1 <= n <= kMaxRun samples: theta = 2 pi f0 c and x = -pi b c / q in
+// float, then exp(x) and cos(theta) W lanes at a time in double lanes of type V, then r^2 and
+// 2 r cos(theta) in float. Each used lane's run of samples lies side by side (so every step is
+// many independent evaluations in a row), padded to whole vectors with harmless values.
 template <typename V, int W>
 inline void coefficientRun(const SectionTable& table, int n, const float* D, const float* q, float c,
-                           float* theta, SectionCoefficients* out) noexcept
+                           float* theta, RunCoefficients& out) noexcept
 {
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
-    constexpr int kAll = kMaxRun * kSectionLanes;
-    alignas(32) float xf[kAll], tf[kAll];
-    alignas(32) double xd[kAll], td[kAll];
-    for (int i = 0; i < n; ++i)
-        for (int s = 0; s < kSectionLanes; ++s)
+    const int padded = (n + W - 1) / W * W;
+    alignas(64) float sweep[kMaxRun], sharpness[kMaxRun];
+    for (int i = 0; i < kMaxRun; ++i)
+    {
+        sweep[i] = i < n ? D[i] : 0.0f;
+        sharpness[i] = i < n ? q[i] : 1.0f;
+    }
+    // The used lanes' rows, then one more row of zeros for the unused lanes (r = 0 and cos 0 give
+    // coefficients of 0).
+    constexpr int kRows = kSectionLanes + 1;
+    int row[kSectionLanes];
+    int lanes[kSectionLanes];
+    int used = 0;
+    for (int s = 0; s < kSectionLanes; ++s)
+        if (!table.unused[s])
         {
-            const float f0 = table.f0Base[s] + table.f0Slope[s] * D[i];
-            const float b = table.bBase[s] + table.bSlope[s] * D[i];
-            tf[i * kSectionLanes + s] = kTwoPi * f0 * c;
-            xf[i * kSectionLanes + s] = -(kPi * b * c / q[i]);
+            lanes[used] = s;
+            row[s] = used++;
         }
-    const int total = n * kSectionLanes; // a multiple of W
-    for (int k = 0; k < total; ++k)
+    for (int s = 0; s < kSectionLanes; ++s)
+        if (table.unused[s])
+            row[s] = used;
+
+    alignas(64) float tf[kRows][kMaxRun], xf[kRows][kMaxRun];
+    alignas(64) double td[kRows][kMaxRun], xd[kRows][kMaxRun];
+    // Magnitudes compared as bit patterns, which order non-negative floats as their values do.
+    std::uint32_t largest = 0;
+    for (int k = 0; k < used; ++k)
     {
-        xd[k] = static_cast<double>(xf[k]);
-        td[k] = static_cast<double>(tf[k]);
+        const int s = lanes[k];
+        const float f0Base = table.f0Base[s], f0Slope = table.f0Slope[s];
+        const float bBase = table.bBase[s], bSlope = table.bSlope[s];
+        for (int i = 0; i < padded; ++i)
+        {
+            const float f0 = f0Base + f0Slope * sweep[i];
+            const float b = bBase + bSlope * sweep[i];
+            tf[k][i] = kTwoPi * f0 * c;
+            xf[k][i] = -(kPi * b * c / sharpness[i]);
+        }
+        for (int i = 0; i < padded; ++i)
+        {
+            xd[k][i] = static_cast<double>(xf[k][i]);
+            td[k][i] = static_cast<double>(tf[k][i]);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &tf[k][i], sizeof bits);
+            bits &= 0x7fffffffu;
+            largest = bits > largest ? bits : largest;
+        }
     }
-    for (int k = 0; k < total; k += W)
-    {
-        V v;
-        std::memcpy(&v, xd + k, sizeof v);
-        v = expDouble(v);
-        std::memcpy(xd + k, &v, sizeof v);
-    }
-    // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
-    float largest = 0.0f;
-    for (int k = 0; k < total; ++k)
-    {
-        const float magnitude = tf[k] < 0.0f ? -tf[k] : tf[k];
-        largest = magnitude > largest ? magnitude : largest;
-    }
-    if (largest < 3.0f)
-    {
-        for (int k = 0; k < total; k += W)
+    // A full run is one stretch of rows; a shorter one goes row by row.
+    const int rowLength = padded == kMaxRun ? used * kMaxRun : padded;
+    const int rowCount = padded == kMaxRun ? (used > 0 ? 1 : 0) : used;
+    for (int k = 0; k < rowCount; ++k)
+        for (int i = 0; i < rowLength; i += W)
         {
             V v;
-            std::memcpy(&v, td + k, sizeof v);
-            v = cosDouble<false>(v);
-            std::memcpy(td + k, &v, sizeof v);
+            std::memcpy(&v, xd[k] + i, sizeof v);
+            v = expDouble(v);
+            std::memcpy(xd[k] + i, &v, sizeof v);
         }
+    // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
+    constexpr std::uint32_t kThreeBits = 0x40400000u; // 3.0f
+    if (largest < kThreeBits)
+    {
+        for (int k = 0; k < rowCount; ++k)
+            for (int i = 0; i < rowLength; i += W)
+            {
+                V v;
+                std::memcpy(&v, td[k] + i, sizeof v);
+                v = cosDouble<false>(v);
+                std::memcpy(td[k] + i, &v, sizeof v);
+            }
     }
     else
     {
-        for (int k = 0; k < total; k += W)
+        for (int k = 0; k < rowCount; ++k)
+            for (int i = 0; i < rowLength; i += W)
+            {
+                V v;
+                std::memcpy(&v, td[k] + i, sizeof v);
+                v = cosDouble<true>(v);
+                std::memcpy(td[k] + i, &v, sizeof v);
+            }
+    }
+    for (int i = 0; i < kMaxRun; ++i)
+        xd[used][i] = td[used][i] = 0.0;
+    for (int j = 0; j < kSectionLanes / 2; ++j)
+    {
+        const double* rL = xd[row[2 * j]];
+        const double* rR = xd[row[2 * j + 1]];
+        const double* cL = td[row[2 * j]];
+        const double* cR = td[row[2 * j + 1]];
+        for (int i = 0; i < n; ++i)
         {
-            V v;
-            std::memcpy(&v, td + k, sizeof v);
-            v = cosDouble<true>(v);
-            std::memcpy(td + k, &v, sizeof v);
+            const float left = static_cast<float>(rL[i]), right = static_cast<float>(rR[i]);
+            out.r2[j][i][0] = left * left;
+            out.r2[j][i][1] = right * right;
+            out.a[j][i][0] = 2.0f * left * static_cast<float>(cL[i]);
+            out.a[j][i][1] = 2.0f * right * static_cast<float>(cR[i]);
         }
     }
-    for (int i = 0; i < n; ++i)
-        for (int s = 0; s < kSectionLanes; ++s)
-        {
-            const float r = static_cast<float>(xd[i * kSectionLanes + s]);
-            out[i].r2[s] = r * r;
-            out[i].a[s] = 2.0f * r * static_cast<float>(td[i * kSectionLanes + s]);
-        }
     for (int s = 0; s < kSectionLanes; ++s)
-        theta[s] = tf[(n - 1) * kSectionLanes + s];
+        theta[s] = table.unused[s] ? 0.0f : tf[row[s]][n - 1];
 }
 #endif
 } // namespace ORVANI_NOTCHES_ISA
@@ -262,7 +335,12 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
 // The same run with four lanes of AVX2 (its own file, built for AVX2 where the compiler can).
 // Call only when kAvx2RunBuilt is true and the processor has AVX2.
 void coefficientRunAvx2(const SectionTable& table, int n, const float* D, const float* q, float c,
-                        float* theta, SectionCoefficients* out) noexcept;
+                        float* theta, RunCoefficients& out) noexcept;
 extern const bool kAvx2RunBuilt;
+// The same with eight lanes of AVX-512; call only when kAvx512RunBuilt is true and the processor
+// has AVX-512F and VL.
+void coefficientRunAvx512(const SectionTable& table, int n, const float* D, const float* q, float c,
+                          float* theta, RunCoefficients& out) noexcept;
+extern const bool kAvx512RunBuilt;
 #endif
 } // namespace orvani::notches

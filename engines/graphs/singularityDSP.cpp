@@ -49,7 +49,7 @@ struct singularityDSP::SettledBlock
     float singularDelay, flangeDelay;
     float triChorus, triChorusScale;
     float phi0FM, phi0AM, offsetFM, offsetAM, fmRange, rotation;
-    float dryGain;
+    float wetTarget;         // the Wet switch, followed by a ramp: the dry share is 1 minus the ramp
     bool levelModulationOff; // AMDepth smoothed to exactly 0: g_AM is exactly 1
     bool microSettled, detuneSettled;
 
@@ -267,7 +267,7 @@ void singularityDSP::instanceClear()
     fHot.fWrite = 0;
     fHot.fFirst.clear();
     for (Ramp* r : {&fHot.fRampBypass, &fHot.fRampMetaFlange, &fHot.fRampLowPass, &fHot.fRampHighPass,
-                    &fHot.fRampMondoMod, &fHot.fRampMicroPitch})
+                    &fHot.fRampMondoMod, &fHot.fRampMicroPitch, &fHot.fRampWet})
         r->clear();
     fHot.fEnvelope = 0.0f;
     for (Smoother* s : {&fHot.fSmLowPassCutoff, &fHot.fSmHighPassCutoff, &fHot.fSmPulseSpeed, &fHot.fSmStereo,
@@ -347,7 +347,7 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     k.offsetAM = fMondoPhaseAM * kPiOver180;
     k.fmRange = fFMRange / 24.0f;
     k.rotation = fRotation / 360.0f;
-    k.dryGain = 1.0f - fWet;
+    k.wetTarget = fWet;
     k.levelModulationOff = fHot.fSmAMDepth.y == 0.0f && k.kAMDepth == 0.0f;
     fHot.fDirectTap.prepare(fDelayC * fMsToSamples, fMaxTap);
 
@@ -416,9 +416,37 @@ void singularityDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** output
     }
 }
 
+bool singularityDSP::useWideBuild(bool wanted) noexcept
+{
+    fWide = wanted && orvani::wideBuildUsable();
+    return fWide;
+}
+
+// The AVX2 build of the per-sample loop.
+struct SingularityWide
+{
+    template <bool Settled, bool FiltersOut>
+    ORVANI_WIDE_TARGET static void run(singularityDSP& g, int count, const float* inL, const float* inR,
+                                       float* outL, float* outR,
+                                       const singularityDSP::SettledBlock& k) noexcept
+    {
+        g.runBody<Settled, FiltersOut>(count, inL, inR, outL, outR, k);
+    }
+};
+
 template <bool Settled, bool FiltersOut>
 void singularityDSP::run(int count, const float* inL, const float* inR, float* outL, float* outR,
                          const SettledBlock& k) noexcept
+{
+    if (fWide)
+        SingularityWide::run<Settled, FiltersOut>(*this, count, inL, inR, outL, outR, k);
+    else
+        runBody<Settled, FiltersOut>(count, inL, inR, outL, outR, k);
+}
+
+template <bool Settled, bool FiltersOut>
+ORVANI_ALWAYS_INLINE void singularityDSP::runBody(int count, const float* inL, const float* inR, float* outL,
+                                                  float* outR, const SettledBlock& k) noexcept
 {
     const float pole = fSmoothing.pole, step = fRampStep, c = fC, sr = fSR, maxTap = fMaxTap,
                 msToSamples = fMsToSamples;
@@ -570,10 +598,11 @@ void singularityDSP::run(int count, const float* inL, const float* inR, float* o
         const float q[2] = {(1.0f - mp) * (sx * alt + (1.0f - sx) * left) + mp * n[0],
                             (1.0f - mp) * ((1.0f - sx) * up + sx * down) + mp * n[1]};
 
-        // Output level, the bypass share and the dry input while Wet is off.
+        // Output level, the bypass share and the dry input while Wet is off, switched by a ramp.
         const float G = h.fSmMix.step(k.kMix, pole);
+        const float dryGain = 1.0f - h.fRampWet.step(k.wetTarget, step);
         for (int ch = 0; ch < 2; ++ch)
-            out[ch][i] = G * ((1.0f - b) * q[ch] + b * x[ch]) + k.dryGain * x[ch];
+            out[ch][i] = G * ((1.0f - b) * q[ch] + b * x[ch]) + dryGain * x[ch];
 
         h.fWrite = (w + 1) & kWriteMask;
     }

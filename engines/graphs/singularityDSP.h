@@ -13,6 +13,7 @@
 #include "blocks/Smoother.h"
 #include "blocks/Transposer.h"
 #include "graph/GraphBase.h"
+#include "graph/WideBuild.h"
 
 class singularityDSP : public orvani::GraphBase<singularityDSP, 2, 2>
 {
@@ -26,6 +27,11 @@ public:
     void metadata(Meta* m) override;
     void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) override;
 
+    // The per-sample loop has a baseline and an AVX2 build with the same bits; the wider one is
+    // used where the processor has it. For comparing them: use the AVX2 build if wanted and
+    // possible; returns whether it is in use.
+    bool useWideBuild(bool wanted) noexcept;
+
 private:
     struct LoopFilterState
     {
@@ -36,6 +42,12 @@ private:
     template <bool Settled, bool FiltersOut>
     void run(int count, const float* inL, const float* inR, float* outL, float* outR,
              const SettledBlock& k) noexcept;
+    template <bool Settled, bool FiltersOut>
+    void runBody(int count, const float* inL, const float* inR, float* outL, float* outR,
+                 const SettledBlock& k) noexcept;
+    friend struct SingularityWide;
+
+    bool fWide = orvani::wideBuildUsable();
 
     // Zones, in declaration order.
     FAUSTFLOAT fBypass = 0, fWet = 0, fMix = 0;
@@ -65,7 +77,7 @@ private:
         int fWrite = 0;
         orvani::blocks::FirstSampleFlag fFirst;
         orvani::blocks::Ramp fRampBypass, fRampMetaFlange, fRampLowPass, fRampHighPass, fRampMondoMod,
-            fRampMicroPitch;
+            fRampMicroPitch, fRampWet;
         float fEnvelope = 0.0f;
         orvani::blocks::Smoother fSmLowPassCutoff, fSmHighPassCutoff, fSmPulseSpeed, fSmStereo, fSmDepth,
             fSmPulseMix, fSmOrbitSpeed, fSmFMDepth, fSmAMDepth, fSmOrbitMix, fSmHaas, fSmLDelay, fSmRDelay,

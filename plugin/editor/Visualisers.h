@@ -48,7 +48,7 @@ public:
     float getPhase() const noexcept { return phase; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     const juce::Image background;
     const juce::Image spriteSheet;
@@ -72,7 +72,7 @@ public:
     float getDirection() const noexcept { return direction; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     const juce::Image starField;
     const juce::Image frameImage;
@@ -97,7 +97,7 @@ public:
     float getAngle() const noexcept { return angle; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     float angle = 0.0f;
     const juce::Image staticPart;

@@ -29,6 +29,14 @@ std::string nested(int depth)
     return text;
 }
 
+// The file's bytes exactly (JUCE's own comparison of two empty blocks is undefined behaviour).
+std::string bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    EXPECT_TRUE(file.loadFileAsData(block)) << file.getFullPathName();
+    return std::string(static_cast<const char*>(block.getData()), block.getSize());
+}
+
 struct HostileDocument
 {
     const char* what;
@@ -145,10 +153,7 @@ TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
     for (size_t i = 0; i < documents.size(); ++i)
     {
         const auto& [what, bytes] = documents[i];
-        juce::MemoryBlock onDisk;
-        ASSERT_TRUE(files[i].loadFileAsData(onDisk));
-        EXPECT_TRUE(onDisk == juce::MemoryBlock(bytes.data(), bytes.size()))
-            << what << ": rewritten by the scan";
+        EXPECT_TRUE(bytesOf(files[i]) == bytes) << what << ": rewritten by the scan";
 
         recorder.boxes.clear();
         m.loadPreset(files[i]);
@@ -226,9 +231,7 @@ TEST_F(HostilePresetFile, FavouritesFileThatIsUnsafeToParseCountsAsDamaged)
         m.favourites = {"$FACTORY/Default.preset"};
         m.loadFavourites();
         EXPECT_TRUE(m.favourites.isEmpty()) << what;
-        juce::MemoryBlock onDisk;
-        ASSERT_TRUE(file.loadFileAsData(onDisk));
-        EXPECT_TRUE(onDisk == juce::MemoryBlock(bytes.data(), bytes.size())) << what << ": file changed";
+        EXPECT_TRUE(bytesOf(file) == bytes) << what << ": file changed";
     }
 }
 
@@ -309,13 +312,6 @@ private:
     void (*previousHandler)(int);
 };
 
-juce::MemoryBlock bytesOf(const juce::File& file)
-{
-    juce::MemoryBlock block;
-    EXPECT_TRUE(file.loadFileAsData(block)) << file.getFullPathName();
-    return block;
-}
-
 int entriesIn(const juce::File& folder)
 {
     return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
@@ -336,9 +332,9 @@ TEST(SafeFile, AFailedWriteLeavesTheOldFile)
         EXPECT_FALSE(orvani::writeFileSafely(target, longer.data(), longer.size()));
         EXPECT_TRUE(orvani::writeFileSafely(target, "fits", 4)); // below the limit
     }
-    EXPECT_EQ(bytesOf(target).toString(), "fits");
+    EXPECT_EQ(bytesOf(target), "fits");
     EXPECT_TRUE(orvani::writeFileSafely(target, longer.data(), longer.size()));
-    EXPECT_EQ(bytesOf(target).getSize(), longer.size());
+    EXPECT_EQ(bytesOf(target), longer);
     struct stat info
     {
     };

@@ -8,6 +8,17 @@
 
 #include <gtest/gtest.h>
 
+// ThreadSanitizer's runtime brings its own global allocation functions, which cannot be replaced
+// a second time: its build counts nothing and leaves these tests out.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 0
+#endif
+#endif
+#ifndef ORVANI_OWN_ALLOCATION_FUNCTIONS
+#define ORVANI_OWN_ALLOCATION_FUNCTIONS 1
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,6 +28,8 @@ namespace orvani::test
 thread_local bool onAudioThread = false;
 std::atomic<long> audioThreadAllocations{0};
 } // namespace orvani::test
+
+#if ORVANI_OWN_ALLOCATION_FUNCTIONS
 
 namespace
 {
@@ -194,3 +207,4 @@ TEST(AudioThread, AllocationsInTheScopeAreCounted)
     EXPECT_EQ(audioThreadAllocations.load(), 1);
 }
 } // namespace
+#endif

@@ -71,6 +71,7 @@ struct Session
                 phase = std::fmod(phase + step, 2.0 * juce::MathConstants<double>::pi);
                 buffer.setSample(0, i, x);
                 buffer.setSample(1, i, x);
+                in.push_back(x);
             }
             if (bypassed)
                 processor->processBlockBypassed(buffer, midi);
@@ -92,6 +93,7 @@ struct Session
     bool silent = false;
     bool bypassed = false;
     std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
+    std::vector<float> in; // the input, the same on both channels
     std::vector<float> out[2];
 };
 
@@ -339,4 +341,196 @@ TEST(Listening, EveryCardStaysFiniteAndBoundedAtEveryRate)
                 EXPECT_TRUE(finite) << "the " << kCardNames[card] << " graph at " << rate;
             }
         }
+}
+
+namespace
+{
+// An eighth-order Butterworth high-pass in double precision, four biquad sections.
+struct HighPass8
+{
+    HighPass8(double corner, double rate)
+    {
+        const double qs[4] = {0.50979558, 0.60134489, 0.89997622, 2.56291545};
+        const double w = 2.0 * juce::MathConstants<double>::pi * corner / rate;
+        for (int k = 0; k < 4; ++k)
+        {
+            const double alpha = std::sin(w) / (2.0 * qs[k]);
+            const double a0 = 1.0 + alpha;
+            auto& s = sections[k];
+            s.b0 = (1.0 + std::cos(w)) / 2.0 / a0;
+            s.b1 = -(1.0 + std::cos(w)) / a0;
+            s.b2 = s.b0;
+            s.a1 = -2.0 * std::cos(w) / a0;
+            s.a2 = (1.0 - alpha) / a0;
+        }
+    }
+    double process(double x)
+    {
+        for (auto& s : sections)
+        {
+            const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        return x;
+    }
+    struct Section
+    {
+        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    } sections[4];
+};
+
+// What a card adds above 2 kHz to a 40 Hz tone, in dB under the whole output.
+double noiseFloorDb(int card)
+{
+    Session s(card, kRate, 40.0);
+    s.runSeconds(3.0);
+    const int from = s.runSeconds(2.0);
+    double worst = -400.0;
+    for (const auto& x : s.out)
+    {
+        HighPass8 filter(2000.0, kRate);
+        double total = 0.0, noise = 0.0;
+        for (int n = from - 4800; n < s.frames(); ++n) // the filter settles first
+        {
+            const double y = filter.process(x[static_cast<size_t>(n)]);
+            if (n >= from)
+            {
+                total += static_cast<double>(x[static_cast<size_t>(n)]) * x[static_cast<size_t>(n)];
+                noise += y * y;
+            }
+        }
+        worst = std::max(worst, 10.0 * std::log10(std::max(noise, 1e-300) / total));
+    }
+    return worst;
+}
+} // namespace
+
+// A low tone through the Canyon comes out without broadband hiss: what lies above 2 kHz stays at
+// least 100 dB under the tone.
+TEST(Listening, CanyonAddsNoHissToALowTone)
+{
+    if (printFigures())
+        for (int card = 0; card < kCards; ++card)
+            std::printf("noise above 2 kHz, %-18s %8.1f dB under the tone\n", kCardNames[card],
+                        -noiseFloorDb(card));
+    EXPECT_LT(noiseFloorDb(4), -100.0);
+}
+
+// Once a card's fade-in has ended, the product plays exactly its graph's own output, delayed by
+// the limiter's look-ahead (which leaves this tone's level untouched): the card change's mends
+// work only while a fade runs and leave the settled sound bit for bit as it was.
+TEST(Listening, SettledOutputIsTheGraphsOwnOutputBitForBit)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        Session s(card);
+        s.runSeconds(1.0);
+
+        // The same graph, set up the same way, run directly over the same input.
+        auto reference = std::make_unique<PluginProcessor>();
+        reference->setRateAndBufferSizeDetails(kRate, kBlock);
+        reference->prepareToPlay(kRate, kBlock);
+        reference->setDspSelection(card);
+        reference->resetParametersToDefaults(card);
+        reference->updateDspParameters();
+        auto* graph = graphOf(reference->effectRack, card);
+        ASSERT_NE(graph, nullptr);
+        std::vector<float> expected[2];
+        juce::AudioBuffer<float> in(2, kBlock), out(2, kBlock);
+        for (int start = 0; start + kBlock <= s.frames(); start += kBlock)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy_n(s.in.data() + start, kBlock, in.getWritePointer(ch));
+            float* ins[2] = {in.getWritePointer(0), in.getWritePointer(1)};
+            float* outs[2] = {out.getWritePointer(0), out.getWritePointer(1)};
+            graph->compute(kBlock, ins, outs);
+            for (int ch = 0; ch < 2; ++ch)
+                expected[ch].insert(expected[ch].end(), out.getReadPointer(ch),
+                                    out.getReadPointer(ch) + kBlock);
+        }
+
+        const int latency = s.processor->getLatencySamples();
+        ASSERT_EQ(latency, 96);
+        int differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = s.framesOf(0.25); n < s.frames(); ++n)
+                differing +=
+                    s.out[ch][static_cast<size_t>(n)] != expected[ch][static_cast<size_t>(n - latency)];
+        EXPECT_EQ(differing, 0) << kCardNames[card];
+    }
+}
+
+namespace
+{
+// A control moved between blocks, as a host or the device moves it: the card, the parameter's
+// position, and its value before and after in the card's own units (for BYPASS and SWITCH, 0 or
+// 1). steps > 1 spreads the move over that many blocks, as ordinary automation does.
+struct ControlMove
+{
+    int card;
+    int position;
+    float from, to;
+    int steps;
+    const char* what;
+};
+
+float normalised(PluginProcessor& p, int card, int position, float value)
+{
+    if (position == bypassPosition || position == switchPosition)
+        return value;
+    const auto row = static_cast<ControlRow>(position - wheelPosition + wheelRow);
+    return p.parameterRanges[row][card].convertTo0to1(value);
+}
+} // namespace
+
+// Controls that switch or move the sound do it without a click: the largest second difference
+// while and after a control moves stays within a few times the card's own, settled before and
+// after the move.
+TEST(Listening, ControlMovesDoNotClick)
+{
+    const ControlMove moves[] = {
+        {3, bypassPosition, 0.0f, 1.0f, 1, "Death Flange BYPASS on"},
+        {3, bypassPosition, 1.0f, 0.0f, 1, "Death Flange BYPASS off"},
+        {4, bypassPosition, 0.0f, 1.0f, 1, "Canyon BYPASS on"},
+        {4, bypassPosition, 1.0f, 0.0f, 1, "Canyon BYPASS off"},
+        {1, bypassPosition, 0.0f, 1.0f, 1, "Notches BYPASS on"},
+        {2, bypassPosition, 0.0f, 1.0f, 1, "Singularity BYPASS on"},
+        {5, bypassPosition, 0.0f, 1.0f, 1, "Micro Pitch Shift BYPASS on"},
+        {2, switchPosition, 0.0f, 1.0f, 1, "Singularity WET ONLY on"},
+        {2, switchPosition, 1.0f, 0.0f, 1, "Singularity WET ONLY off"},
+        {3, knob3Position, -3.0f, 12.0f, 1, "Death Flange GAIN jump"},
+        {4, knob3Position, 0.0f, 12.0f, 1, "Canyon GAIN jump"},
+        {1, knob3Position, 0.0f, 12.0f, 1, "Notches GAIN jump"},
+        {3, knob3Position, -20.0f, 6.0f, 40, "Death Flange GAIN automation"},
+        {4, knob3Position, -20.0f, 6.0f, 40, "Canyon GAIN automation"},
+        {1, knob3Position, -20.0f, 6.0f, 40, "Notches GAIN automation"},
+    };
+    for (const auto& m : moves)
+    {
+        Session s(m.card);
+        auto& parameter = *s.processor->getParameters()[m.position];
+        parameter.setValueNotifyingHost(normalised(*s.processor, m.card, m.position, m.from));
+        s.runSeconds(1.5);
+        const auto before = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+        const int moved = s.frames();
+        for (int k = 1; k <= m.steps; ++k)
+        {
+            const float value =
+                m.from + (m.to - m.from) * static_cast<float>(k) / static_cast<float>(m.steps);
+            parameter.setValueNotifyingHost(normalised(*s.processor, m.card, m.position, value));
+            s.run(1);
+        }
+        s.runSeconds(1.5);
+        const auto during = measure(s, moved - 2, moved + s.framesOf(0.3) + m.steps * kBlock);
+        const auto after = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+        const double steady = std::max(before.largestStep, after.largestStep);
+        if (printFigures())
+            std::printf("%-32s step %.5f, settled %.5f (%+6.1f dB)\n", m.what, during.largestStep, steady,
+                        toDb(during.largestStep / steady));
+        EXPECT_LE(during.largestStep, kStepAllowance * steady) << m.what;
+    }
 }

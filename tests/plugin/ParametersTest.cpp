@@ -223,9 +223,20 @@ TEST(Parameters, SwitchShowsOnAndOffAndReportsNoCardDefault)
     {
         auto sw = t.makeSwitch(effect);
         EXPECT_EQ(sw->getDefaultValue(), 0.0f) << effect; // also for Canyon
-        EXPECT_EQ(sw->getText(0.3f, 1), "ON");
-        EXPECT_EQ(sw->getText(0.0f, 10), "OFF");
-        EXPECT_EQ(sw->getAllValueStrings(), juce::StringArray({"ON", "OFF"}));
+        // On is what the stored value makes of it, the nearest of 0 and 1 (a half is on).
+        const std::pair<float, const char*> texts[] = {{0.0f, "OFF"}, {0.3f, "OFF"}, {0.49f, "OFF"},
+                                                       {0.5f, "ON"},  {0.7f, "ON"},  {1.0f, "ON"}};
+        for (const auto& [value, text] : texts)
+        {
+            EXPECT_EQ(sw->getText(value, 1), text) << value;
+            EXPECT_EQ(sw->isOn(value), sw->convertFrom0to1(value) != 0.0f) << value;
+        }
+        // The value list in the order of the values it names.
+        const auto strings = sw->getAllValueStrings();
+        ASSERT_EQ(strings.size(), sw->getNumSteps());
+        for (int i = 0; i < strings.size(); ++i)
+            EXPECT_EQ(strings[i],
+                      sw->getText(static_cast<float>(i) / static_cast<float>(strings.size() - 1), 8));
         EXPECT_EQ(sw->getNumSteps(), 2);
         EXPECT_TRUE(sw->isDiscrete());
         EXPECT_TRUE(sw->isBoolean());

@@ -216,6 +216,81 @@ TEST_F(Processor, SwitchDrivesTheWheelsTempoSync)
     p->removeListener(&host);
 }
 
+// A host's automation curve may leave SWITCH anywhere between 0 and 1: the text, the wheel's
+// synced mode and the sound all take on the same way, as the stored value does.
+TEST_F(Processor, FractionalSwitchValuesMeanOnAlikeEverywhere)
+{
+    prepare(*p, 48000.0, 512);
+    TestPlayHead head;
+    p->setPlayHead(&head);
+    auto* wheel = dynamic_cast<WheelParameter*>(&param(*p, wheelPosition));
+    ASSERT_NE(wheel, nullptr);
+    param(*p, wheelPosition).setValueNotifyingHost(5.0f / 13.0f); // "1/4 Dot." when synced
+    const auto ownRate = p->parameterRanges[wheelRow][1].convertFrom0to1(param(*p, wheelPosition).getValue());
+    for (const auto& [value, on] : {std::pair<float, bool>{0.3f, false}, {0.7f, true}})
+    {
+        SCOPED_TRACE(value);
+        auto& sw = param(*p, switchPosition);
+        sw.setValueNotifyingHost(value);
+        const bool stored = p->apvts->getRawParameterValue("SWITCH")->load() != 0.0f;
+        EXPECT_EQ(stored, on);
+        EXPECT_EQ(sw.getText(sw.getValue(), 8), on ? "ON" : "OFF");
+        EXPECT_EQ(wheel->syncOn.load(), on);
+        EXPECT_EQ(wheel->getText(param(*p, wheelPosition).getValue(), 16) == "1/4 Dot.", on);
+        p->updateDspParameters();
+        const float speed = zone(p->effectRack.notches.controls(), "/OrvaniNotches/Controls/Speed");
+        EXPECT_FLOAT_EQ(speed, on ? 1.0f / 0.75f : ownRate); // 1.5 beats at 120 bpm
+    }
+    p->setPlayHead(nullptr);
+}
+
+// Every step of the synced wheel, set as a host sets it (k / 13, snapped by the parameter to its
+// 1e-7 grid), shows and plays its own division.
+TEST_F(Processor, EverySyncedWheelStepShowsAndPlaysItsDivision)
+{
+    prepare(*p, 48000.0, 512);
+    TestPlayHead head;
+    p->setPlayHead(&head);
+    param(*p, switchPosition).setValueNotifyingHost(1.0f);
+    const auto names = divisionNames();
+    for (int card : {1, 3})
+    {
+        p->setDspSelection(card);
+        auto& wheel = param(*p, wheelPosition);
+        for (int k = 0; k < numDivisions; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "card " << card << " step " << k);
+            wheel.setValueNotifyingHost(static_cast<float>(k) / 13.0f);
+            EXPECT_EQ(wheel.getText(wheel.getValue(), 16), names[k]);
+            p->updateDspParameters();
+            const float rate = card == 1
+                                   ? zone(p->effectRack.notches.controls(), "/OrvaniNotches/Controls/Speed")
+                                   : zone(p->effectRack.deathFlange.controls(), "GangRate");
+            EXPECT_NEAR(rate, 2.0f / p->divisionBeats[static_cast<size_t>(k)], 1e-4f); // 120 bpm
+        }
+    }
+    p->setPlayHead(nullptr);
+}
+
+// Micro Pitch Shift's SHIFT moves the pitch by 2 cents per unit of its value, and says so.
+TEST_F(Processor, ShiftTextGivesTheCentsShifted)
+{
+    p->setDspSelection(5);
+    auto& shift = param(*p, knob1Position);
+    EXPECT_EQ(shift.getLabel(), "cts");
+    const auto& range = p->parameterRanges[knob1Row][5];
+    for (const auto& [value, text] : {std::pair<float, const char*>{0.0f, "0"}, {9.0f, "18"}, {50.0f, "100"}})
+        EXPECT_EQ(shift.getText(range.convertTo0to1(value), 8), text) << value;
+    // Stored value and the graph's control stay in the card's own units.
+    p->resetParametersToDefaults(5);
+    EXPECT_FLOAT_EQ(range.convertFrom0to1(shift.getValue()), 9.0f);
+    p->updateDspParameters();
+    EXPECT_FLOAT_EQ(zone(p->effectRack.shifter.controls(), "LShift"), 9.0f);
+    // The other cards' first knobs show their values unscaled.
+    p->setDspSelection(1);
+    EXPECT_EQ(shift.getText(p->parameterRanges[knob1Row][1].convertTo0to1(17.0f), 8), "17");
+}
+
 juce::MemoryBlock chunkWithRoot(const juce::String& tag, int card)
 {
     juce::XmlElement xml(tag);

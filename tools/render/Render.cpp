@@ -1,20 +1,32 @@
-// Offline render: a generated test signal through the whole chain as the product's processor runs
-// it (the five effect modules in series, all but the chosen card bypassed, then the limiter), in
-// blocks of a chosen size at a chosen rate, written to 24-bit WAV files.
+// Offline render: a generated test signal through the product as a user hears it, in blocks of a
+// chosen size at a chosen rate, written to 24-bit WAV files. By default each card is loaded into
+// the product's processor the way the card chooser loads it (the card, then its default values)
+// and the processor runs the blocks as a host does: the parameter push, the five effect modules
+// with their fades and the limiter. With --graphs the effect rack runs on its own instead, each
+// graph at its own declared start values (all but the chosen card bypassed, then the limiter).
 //
 //   orvani_render --out DIR [--card 1..5|none|all] [--rate HZ] [--block N] [--seconds S]
-//                 [--set NAME=VALUE]...
+//                 [--graphs] [--set NAME=VALUE]...
 //
-// --set names a control of the chosen card by path or label (as the parameter push does); a name
-// the card's graph does not declare is ignored. With --card all (the default) every card and no
-// card are rendered, one file each, and a table of peak, RMS and latency is printed.
+// --set names a host parameter of the card (BYPASS, SWITCH, WHEEL, KNOB1 to KNOB4) with a value in
+// the card's own units (0 or 1 for BYPASS and SWITCH), set after the defaults; with --graphs it
+// names a control of the chosen card's graph by path or label (as the parameter push does). Names
+// that match nothing are ignored. With --card all (the default) every card and no card are
+// rendered, one file each, and a table of peak, RMS and latency is printed.
+//
+// The processor starts an update check like every instance; tools/render.sh runs the tool with a
+// HOME of its own, where the check is pointed at a closed local port so it never leaves the machine.
 
+#include "PluginProcessor.h"
+#include "QMSettings.h"
 #include "rack/RackChain.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,13 +46,14 @@ struct Options
     double rate = 48000.0;
     int block = 512;
     double seconds = 6.0;
+    bool graphs = false;
     std::vector<std::pair<juce::String, float>> controls;
 };
 
 void usage()
 {
     std::fprintf(stderr, "usage: orvani_render --out DIR [--card 1..5|none|all] [--rate HZ] [--block N] "
-                         "[--seconds S] [--set NAME=VALUE]...\n");
+                         "[--seconds S] [--graphs] [--set NAME=VALUE]...\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -48,6 +61,11 @@ bool parse(int argc, char** argv, Options& o)
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg(argv[i]);
+        if (arg == "--graphs")
+        {
+            o.graphs = true;
+            continue;
+        }
         const bool hasValue = i + 1 < argc;
         if (!hasValue)
             return false;
@@ -145,6 +163,70 @@ void setControl(EffectRack& rack, int card, const juce::String& name, float valu
     }
 }
 
+// The rack on its own, each graph at its declared start values.
+juce::AudioBuffer<float> renderGraphs(const Options& o, int card, const juce::AudioBuffer<float>& input,
+                                      int& latency)
+{
+    auto rack = std::make_unique<EffectRack>(); // about 24 MB: on the heap
+    rack->activeEffect = card;
+    orvani::prepareRack(*rack, o.rate, o.block);
+    for (const auto& [name, value] : o.controls)
+        setControl(*rack, card, name, value);
+
+    auto buffer = input;
+    for (int start = 0; start < buffer.getNumSamples(); start += o.block)
+    {
+        const int n = std::min(o.block, buffer.getNumSamples() - start);
+        juce::dsp::AudioBlock<float> block(buffer);
+        orvani::processRack(*rack,
+                            block.getSubBlock(static_cast<std::size_t>(start), static_cast<std::size_t>(n)));
+    }
+    latency = orvani::rackLatency(*rack);
+    return buffer;
+}
+
+// The product's processor with the card loaded as the card chooser loads it, run as a host runs it.
+juce::AudioBuffer<float> renderProduct(const Options& o, int card, const juce::AudioBuffer<float>& input,
+                                       int& latency)
+{
+    auto processor = std::make_unique<PluginProcessor>();
+    processor->setRateAndBufferSizeDetails(o.rate, o.block);
+    processor->prepareToPlay(o.rate, o.block);
+    processor->setDspSelection(card);
+    processor->resetParametersToDefaults(card);
+    for (const auto& [name, value] : o.controls)
+    {
+        const int position = orvani::parameterIds().indexOf(name);
+        if (position < 0)
+            continue;
+        float normalised = value;
+        if (position >= orvani::wheelPosition)
+        {
+            const auto row =
+                static_cast<orvani::ControlRow>(position - orvani::wheelPosition + orvani::wheelRow);
+            normalised = processor->parameterRanges[static_cast<std::size_t>(row)][card].convertTo0to1(value);
+        }
+        processor->getParameters()[position]->setValueNotifyingHost(juce::jlimit(0.0f, 1.0f, normalised));
+    }
+
+    auto buffer = input;
+    juce::AudioBuffer<float> block(2, o.block);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < buffer.getNumSamples(); start += o.block)
+    {
+        const int n = std::min(o.block, buffer.getNumSamples() - start);
+        block.setSize(2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom(ch, 0, buffer, ch, start, n);
+        processor->processBlock(block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom(ch, start, block, ch, 0, n);
+    }
+    latency = processor->getLatencySamples();
+    processor->releaseResources();
+    return buffer;
+}
+
 bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)
 {
     file.deleteFile();
@@ -176,25 +258,24 @@ int main(int argc, char** argv)
     }
     const auto input = testSignal(o.rate, o.seconds);
 
+    // The processor needs the message system; its update check stays on this machine when the
+    // tool runs with a HOME of its own (tools/render.sh).
+    const juce::ScopedJuceInitialiser_GUI juceSystem;
+    if (!o.graphs && std::getenv("ORVANI_TEST_TMP") != nullptr)
+    {
+        juce::ApplicationProperties settings;
+        settings.setStorageParameters(orvani::settingsOptions());
+        orvani::writeUpdateServerAddress(settings, "http://127.0.0.1:1");
+    }
+
     std::printf("%-22s %10s %10s %10s %8s  %s\n", "card", "peak dBFS", "RMS dBFS", "latency", "finite",
                 "file");
     int failures = 0;
     for (int card : o.cards)
     {
-        auto rack = std::make_unique<EffectRack>(); // about 24 MB: on the heap
-        rack->activeEffect = card;
-        orvani::prepareRack(*rack, o.rate, o.block);
-        for (const auto& [name, value] : o.controls)
-            setControl(*rack, card, name, value);
-
-        auto buffer = input;
-        for (int start = 0; start < buffer.getNumSamples(); start += o.block)
-        {
-            const int n = std::min(o.block, buffer.getNumSamples() - start);
-            juce::dsp::AudioBlock<float> block(buffer);
-            orvani::processRack(
-                *rack, block.getSubBlock(static_cast<std::size_t>(start), static_cast<std::size_t>(n)));
-        }
+        int latency = 0;
+        const auto buffer =
+            o.graphs ? renderGraphs(o, card, input, latency) : renderProduct(o, card, input, latency);
 
         float peak = 0.0f;
         double sum = 0.0;
@@ -213,8 +294,8 @@ int main(int argc, char** argv)
         failures += (written && finite) ? 0 : 1;
         std::printf("%d %-20s %10.2f %10.2f %10d %8s  %s\n", card, kCardNames[card],
                     juce::Decibels::gainToDecibels(peak, -200.0f),
-                    juce::Decibels::gainToDecibels(rms, -200.0), orvani::rackLatency(*rack),
-                    finite ? "yes" : "NO", written ? file.getFullPathName().toRawUTF8() : "(not written)");
+                    juce::Decibels::gainToDecibels(rms, -200.0), latency, finite ? "yes" : "NO",
+                    written ? file.getFullPathName().toRawUTF8() : "(not written)");
     }
     return failures == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "QMAudioProcessorEditor.h"
+#include "QMSettings.h"
 
 #include <memory>
 
@@ -44,6 +45,8 @@ void editor(Context& context)
         for (int card = 0; card <= 5; ++card)
         {
             PluginProcessor processor;
+            // Other groups may leave an update notice pending, which would open its dialog.
+            orvani::hideUpdateNotification(processor.settings);
             processor.setDspSelection(card);
             processor.resetParametersToDefaults(card);
             auto e = openEditor(processor, window);

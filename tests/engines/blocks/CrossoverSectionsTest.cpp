@@ -104,7 +104,62 @@ TEST_P(CrossoverSectionsTest, AllpassIsTheSumOfLowAndHighPass)
     }
 }
 
+// The precise high-pass is the same filter as HP3, its second-order states in double precision.
+TEST_P(CrossoverSectionsTest, PreciseHighPassIsTheSameFilter)
+{
+    Hp3 hp;
+    Hp3Precise precise;
+    const auto h = impulseResponse(hp, k);
+    const auto hp2 = impulseResponse(precise, k);
+    for (double f : kFreqs)
+        EXPECT_NEAR(std::abs(responseAt(hp2, f)), std::abs(responseAt(h, f)), 3.0 * tol) << f << " Hz";
+}
+
 INSTANTIATE_TEST_SUITE_P(Corners, CrossoverSectionsTest,
                          ::testing::Values(CornerCase{50.0f, 1e-4}, CornerCase{500.0f, 2e-5},
                                            CornerCase{4000.0f, 2e-5}, CornerCase{7000.0f, 2e-5}),
                          cornerName);
+
+// A tone below a 50 Hz corner through HP3, against the same filter computed in double precision
+// throughout: in single precision the second-order section's output, a small difference of
+// states thousands of times larger, carries an error only about 50 dB under the signal; with its
+// states in double precision the error stays more than 100 dB under it.
+TEST(CrossoverSections, LowCornerHighPassStaysAccurateWithALowTone)
+{
+    const auto k = CrossoverCoeffs::make(50.0f, 1.0f / kRate);
+    Hp3 single;
+    Hp3Precise precise;
+    // The reference: the same coefficients, every value in double precision.
+    double x1 = 0.0, y1 = 0.0, s1 = 0.0, s2 = 0.0;
+    auto reference = [&](double x)
+    {
+        const double f = (static_cast<double>(k.K) * x - static_cast<double>(k.K) * x1 -
+                          static_cast<double>(k.firstB) * y1) *
+                         static_cast<double>(k.firstInv);
+        x1 = x;
+        y1 = f;
+        const double s = f - (static_cast<double>(k.bw.a1) * s1 + static_cast<double>(k.bw.a2) * s2) *
+                                 static_cast<double>(k.bw.invA0);
+        const double y = static_cast<double>(k.bw.K2) * (s - 2.0 * s1 + s2) * static_cast<double>(k.bw.invA0);
+        s2 = s1;
+        s1 = s;
+        return y;
+    };
+    double signal = 0.0, singleError = 0.0, preciseError = 0.0;
+    for (int n = 0; n < 96000; ++n)
+    {
+        const float x = 0.25f * std::sin(static_cast<float>(2.0 * kPiD * 40.0 / kRate * n));
+        const double want = reference(x);
+        const float a = single.process(x, k);
+        const float b = precise.process(x, k);
+        if (n < 48000)
+            continue; // settled
+        signal += want * want;
+        singleError += (a - want) * (a - want);
+        preciseError += (b - want) * (b - want);
+    }
+    const double singleDb = 10.0 * std::log10(singleError / signal);
+    const double preciseDb = 10.0 * std::log10(preciseError / signal);
+    EXPECT_GT(singleDb, -70.0) << "the fault this guards against is still visible in single precision";
+    EXPECT_LT(preciseDb, -100.0);
+}

@@ -63,6 +63,32 @@ TEST(Smoother, ClearRestartsFromZeroAndFactorsFoldTheUnits)
     EXPECT_EQ(s.step(k.blockInput(1.0f), k.pole), k.gain);
 }
 
+// A level smoother comes to rest on its target exactly, at every rate and for levels across the
+// range the graphs use, so a settled output is the same bit for bit as with the level itself.
+TEST(SettlingSmoother, SettlesExactlyOnItsTarget)
+{
+    for (const float sr : {44100.0f, 48000.0f, 96000.0f, 192000.0f})
+        for (const float target : {0.000316f, 0.0316f, 0.7079458f, 1.0f, 3.981072f, 10.0f})
+        {
+            const auto k = SmootherCoeffs::forRate(sr);
+            SettlingSmoother sm;
+            const float input = k.blockInput(target);
+            float y = 0.0f;
+            const int settle = static_cast<int>(sr); // a second: far past 1e-3 of the change
+            for (int n = 0; n < settle; ++n)
+                y = sm.step(input, k.pole, target);
+            for (int n = 0; n < 1000; ++n)
+                ASSERT_EQ(sm.step(input, k.pole, target), target) << sr << " " << target;
+            EXPECT_EQ(y, target);
+
+            // On its way it follows the plain smoother within the allowance.
+            SettlingSmoother moving;
+            Smoother plain;
+            for (int n = 0; n < 2000; ++n)
+                ASSERT_NEAR(moving.step(input, k.pole, target), plain.step(input, k.pole), 1e-3f * target);
+        }
+}
+
 TEST(Ramp, FullChangeOf1024StepsEndsExactlyOnTarget)
 {
     Ramp up;

@@ -24,7 +24,6 @@ namespace
 using orvani::testing::noise;
 using orvani::testing::responseAt;
 
-
 struct Stereo
 {
     std::vector<float> left, right;
@@ -303,7 +302,7 @@ TEST(CanyonPreDelay, CapsAt48000Samples)
 // ---------------------------------------------------------------------------------------------
 // Bypass and inputs
 
-TEST(CanyonBypass, PassesTheInputsExactlyAndTheTailReturnsAfterwards)
+TEST(CanyonBypass, RampsInThenPassesTheInputsExactlyAndTheTailReturnsAfterwards)
 {
     const std::size_t loud = 24000, held = 14400, after = 48000;
     const auto excite = noise(loud, 0.5f, 3);
@@ -314,20 +313,36 @@ TEST(CanyonBypass, PassesTheInputsExactlyAndTheTailReturnsAfterwards)
     a.run(excite, excite);
     b.run(excite, excite);
 
+    // The bypass ramps in over 10 ms, while both hear silence: the effect's share falls
+    // linearly to 0.
+    const std::size_t ramp = 480;
     a.set("Bypass", 1.0f);
+    const auto fadingA = a.silence(ramp);
+    const auto fadingB = b.silence(ramp);
+    for (std::size_t i = 0; i < ramp; ++i)
+    {
+        const float share = 1.0f - static_cast<float>(i + 1) / static_cast<float>(ramp);
+        ASSERT_NEAR(fadingA.left[i], share * fadingB.left[i], 1e-5f) << i;
+        ASSERT_NEAR(fadingA.right[i], share * fadingB.right[i], 1e-5f) << i;
+    }
+
     const auto during = a.run(bypassedL, bypassedR);
     EXPECT_EQ(during.left, bypassedL);
     EXPECT_EQ(during.right, bypassedR);
     // The bypassed network hears silence: the same as a graph fed silence meanwhile.
     b.silence(held);
 
+    // Once the ramp is back the tail is the same as that graph's.
     a.set("Bypass", 0.0f);
     const auto tailA = a.silence(after);
     const auto tailB = b.silence(after);
-    EXPECT_EQ(tailA.left, tailB.left);
-    EXPECT_EQ(tailA.right, tailB.right);
-    EXPECT_GT(peakOf(tailA.left, 0, 4800), 1e-3);
-    EXPECT_GT(peakOf(tailA.right, 0, 4800), 1e-3);
+    for (std::size_t i = ramp; i < after; ++i)
+    {
+        ASSERT_EQ(tailA.left[i], tailB.left[i]) << i;
+        ASSERT_EQ(tailA.right[i], tailB.right[i]) << i;
+    }
+    EXPECT_GT(peakOf(tailA.left, ramp, 4800), 1e-3);
+    EXPECT_GT(peakOf(tailA.right, ramp, 4800), 1e-3);
 }
 
 TEST(CanyonInputs, RightInputNeverReachesTheNetwork)

@@ -366,7 +366,7 @@ TEST(FlangeModulation, ClickSmoothingApproachesTheNewOffsetWithItsTimeConstant)
 
 // --- Routing and bypass -------------------------------------------------------------------------
 
-TEST(Flange, BypassPassesInputsExactlyAndTheTailReturnsAfterwards)
+TEST(Flange, BypassRampsInThenPassesInputsExactlyAndTheTailReturnsAfterwards)
 {
     constexpr int rate = 48000;
     const std::size_t loud = 24000, bypassed = 12000, tail = 12000;
@@ -385,11 +385,25 @@ TEST(Flange, BypassPassesInputsExactlyAndTheTailReturnsAfterwards)
     for (std::size_t i = 0; i < loud; ++i)
         ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
 
-    // a is bypassed with a new input; b is left running with silence.
+    // a is bypassed; its bypass ramps in over 10 ms, while a and b both hear silence.
+    const std::size_t ramp = 480;
+    const std::vector<float> rampSilence(ramp, 0.0f);
+    std::vector<float> ral(ramp), rar(ramp), rbl(ramp), rbr(ramp);
+    a.set("Bypass", 1.0f);
+    a.run(rampSilence.data(), rampSilence.data(), ral.data(), rar.data(), static_cast<int>(ramp));
+    b.run(rampSilence.data(), rampSilence.data(), rbl.data(), rbr.data(), static_cast<int>(ramp));
+    for (std::size_t i = 0; i < ramp; ++i)
+    {
+        // The effect's share falls linearly to 0 over the ramp.
+        const float share = 1.0f - static_cast<float>(i + 1) / static_cast<float>(ramp);
+        ASSERT_NEAR(ral[i], share * rbl[i], 1e-5f) << i;
+        ASSERT_NEAR(rar[i], share * rbr[i], 1e-5f) << i;
+    }
+
+    // Then a passes a new input exactly while b is left running with silence.
     const auto bl = noise(bypassed, 0.5f, 3), br = noise(bypassed, 0.5f, 4);
     const std::vector<float> silence(bypassed, 0.0f);
     std::vector<float> aol(bypassed), aor(bypassed), bol(bypassed), bor(bypassed);
-    a.set("Bypass", 1.0f);
     a.run(bl.data(), br.data(), aol.data(), aor.data(), static_cast<int>(bypassed));
     b.run(silence.data(), silence.data(), bol.data(), bor.data(), static_cast<int>(bypassed));
     for (std::size_t i = 0; i < bypassed; ++i)
@@ -398,14 +412,15 @@ TEST(Flange, BypassPassesInputsExactlyAndTheTailReturnsAfterwards)
         ASSERT_EQ(aor[i], br[i]) << i;
     }
 
-    // After the bypass the network's tail is heard, exactly as if it had received silence.
+    // After the bypass, once its ramp is back, the network's tail is heard exactly as if it had
+    // received silence.
     a.set("Bypass", 0.0f);
     const std::vector<float> quiet(tail, 0.0f);
     std::vector<float> tl(tail), tr(tail), ul(tail), ur(tail);
     a.run(quiet.data(), quiet.data(), tl.data(), tr.data(), static_cast<int>(tail));
     b.run(quiet.data(), quiet.data(), ul.data(), ur.data(), static_cast<int>(tail));
     double energy = 0.0;
-    for (std::size_t i = 0; i < tail; ++i)
+    for (std::size_t i = ramp; i < tail; ++i)
     {
         ASSERT_EQ(tl[i], ul[i]) << i;
         ASSERT_EQ(tr[i], ur[i]) << i;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -200,6 +201,108 @@ TEST(Limiter, InPlaceSeparateArraysAndPairAgree)
     }
     EXPECT_EQ(l, expected);
     EXPECT_EQ(r, limit(alone, right, 512));
+}
+
+// The steps written out one sample at a time, as plainly as they read: write, hold or take the
+// peak, attack, release, gain, delayed output.
+class ReferenceLimiter
+{
+public:
+    explicit ReferenceLimiter(int rate)
+    {
+        const float sr = orvani::workingRate(rate);
+        const float c = 1.0f / sr;
+        lookAhead = static_cast<int>(0.002f * sr);
+        hold = 0.1f * sr;
+        a = std::exp(-(3141.5928f * c));
+        r = std::exp(-(6.2831855f * c));
+    }
+    float step(float x)
+    {
+        memory[static_cast<std::size_t>(w % 512)] = x;
+        const float level = std::fabs(x);
+        if (static_cast<float>(k) >= hold || level >= p)
+        {
+            k = 0;
+            p = level;
+        }
+        else
+            ++k;
+        A = (1.0f - a) * p + a * A;
+        E = std::max(r * E + (1.0f - r) * std::fabs(A), std::fabs(A));
+        const float g = std::min(0.99f / std::max(E, 1.1920929e-07f), 1.0f);
+        const float y = g * memory[static_cast<std::size_t>((w - lookAhead + 512) % 512)];
+        ++w;
+        return y;
+    }
+
+private:
+    int lookAhead = 0;
+    float hold = 0.0f, a = 0.0f, r = 0.0f;
+    std::vector<float> memory = std::vector<float>(512, 0.0f);
+    int w = 0, k = 0;
+    float p = 0.0f, A = 0.0f, E = 0.0f;
+};
+
+// Every output sample equals the plain steps, at the lowest, usual and highest rates, for loud
+// noise (new peaks most samples), bursts between silences (holds that run out, long releases)
+// and a slow swell (the release racing a rising attack), in blocks of every size up to 600, alone
+// and in the two-channel pass.
+TEST(Limiter, OutputEqualsTheStepsExactly)
+{
+    auto bursts = noise(40000, 2.0f, 3);
+    for (std::size_t i = 0; i < bursts.size(); ++i)
+        bursts[i] *= (i % 9000 < 700) ? 1.0f : ((i % 9000 < 900) ? 0.3f : 0.0f);
+    std::vector<float> swell(40000);
+    for (std::size_t i = 0; i < swell.size(); ++i)
+        swell[i] = 2.5f * static_cast<float>(i) / 40000.0f *
+                   static_cast<float>(std::sin(2.0 * kPi * 0.013 * static_cast<double>(i)));
+    const std::vector<std::vector<float>> signals = {noise(40000, 1.5f, 7), bursts, swell};
+    for (const int rate : {1, 400, 44100, 48000, 192000, 1000000})
+        for (std::size_t s = 0; s < signals.size(); ++s)
+        {
+            SCOPED_TRACE(testing::Message() << "rate " << rate << " signal " << s);
+            ReferenceLimiter reference(rate);
+            std::vector<float> expected(signals[s].size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                expected[i] = reference.step(signals[s][i]);
+
+            limiterDSP graph;
+            graph.init(rate);
+            auto out = signals[s];
+            std::mt19937 rng(static_cast<unsigned>(rate) + static_cast<unsigned>(s));
+            std::uniform_int_distribution<int> sizes(1, 600);
+            for (std::size_t pos = 0; pos < out.size();)
+            {
+                const int n = std::min<int>(sizes(rng), static_cast<int>(out.size() - pos));
+                float* channel = out.data() + pos;
+                graph.compute(n, &channel, &channel);
+                pos += static_cast<std::size_t>(n);
+            }
+            for (std::size_t i = 0; i < out.size(); ++i)
+                ASSERT_EQ(out[i], expected[i]) << "sample " << i;
+
+            // The two-channel pass, with another signal on the right, gives the same left channel
+            // and the right channel of its own.
+            const auto& other = signals[(s + 1) % signals.size()];
+            ReferenceLimiter referenceRight(rate);
+            limiterDSP pairLeft, pairRight;
+            pairLeft.init(rate);
+            pairRight.init(rate);
+            auto left = signals[s];
+            auto right = other;
+            for (std::size_t pos = 0; pos < left.size();)
+            {
+                const int n = std::min<int>(sizes(rng), static_cast<int>(left.size() - pos));
+                limiterDSP::computePair(pairLeft, pairRight, n, left.data() + pos, right.data() + pos);
+                pos += static_cast<std::size_t>(n);
+            }
+            for (std::size_t i = 0; i < left.size(); ++i)
+            {
+                ASSERT_EQ(left[i], expected[i]) << "pair, left sample " << i;
+                ASSERT_EQ(right[i], referenceRight.step(other[i])) << "pair, right sample " << i;
+            }
+        }
 }
 
 // Count 0 changes nothing; new constants keep the delay memory and the followers, so a sample

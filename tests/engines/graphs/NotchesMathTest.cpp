@@ -58,8 +58,9 @@ TEST(NotchesMath, ExpAndCosAreCorrectlyRoundedWithinOneUlp)
     EXPECT_NEAR(orvani::notches::cosf(89849.555f), std::cos(static_cast<double>(89849.555f)), 1e-6);
 }
 
-// The graph computes its coefficients with vectors of two or four lanes; each lane gives exactly
-// the scalar exp and cos rounding.
+// The graph computes its coefficients with vectors of two, four or eight lanes (the last where the
+// processor has AVX-512); each lane gives exactly
+// the scalar exp and cos rounding, for runs of any length and with unused lanes left at 0.
 TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
 {
     SectionTable table{};
@@ -73,36 +74,58 @@ TEST(NotchesMath, VectorBuildsMatchTheScalarFunctions)
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> sweep(0.0f, 1.0f), qs(0.0005f, 40.0f);
     std::vector<float> D(kMaxRun), q(kMaxRun);
+    int run = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    const bool eightLanes =
+        kAvx512RunBuilt && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#else
+    const bool eightLanes = false;
+#endif
     for (const float c : {1.0f / 44100.0f, 1.0f / 48000.0f, 1.0f / 192000.0f, 1.0f})
-        for (int run = 0; run < 50; ++run)
-        {
-            for (int i = 0; i < kMaxRun; ++i)
+        for (const int n : {kMaxRun, 1, 2, 3, 5, 13, kMaxRun - 1})
+            for (int repeat = 0; repeat < 8; ++repeat, ++run)
             {
-                D[static_cast<std::size_t>(i)] = sweep(rng);
-                q[static_cast<std::size_t>(i)] = qs(rng);
-            }
-            SectionCoefficients two[kMaxRun], four[kMaxRun];
-            float thetaTwo[kSectionLanes], thetaFour[kSectionLanes];
-            coefficientRun<Double2, 2>(table, kMaxRun, D.data(), q.data(), c, thetaTwo, two);
-            coefficientRunAvx2(table, kMaxRun, D.data(), q.data(), c, thetaFour, four);
-            for (int i = 0; i < kMaxRun; ++i)
+                SCOPED_TRACE(testing::Message() << "c " << c << " run of " << n);
                 for (int s = 0; s < kSectionLanes; ++s)
+                    table.unused[s] = run % 3 == 0 && (s == 4 || s == 11);
+                for (int i = 0; i < kMaxRun; ++i)
                 {
-                    const float f0 = table.f0Base[s] + table.f0Slope[s] * D[static_cast<std::size_t>(i)];
-                    const float b = table.bBase[s] + table.bSlope[s] * D[static_cast<std::size_t>(i)];
-                    const float theta = 6.2831855f * f0 * c;
-                    const float r =
-                        orvani::notches::expf(-(3.1415927f * b * c / q[static_cast<std::size_t>(i)]));
-                    const float a = 2.0f * r * orvani::notches::cosf(theta);
-                    ASSERT_EQ(two[i].r2[s], r * r) << i << " " << s;
-                    ASSERT_EQ(two[i].a[s], a) << i << " " << s;
-                    ASSERT_EQ(four[i].r2[s], r * r) << i << " " << s;
-                    ASSERT_EQ(four[i].a[s], a) << i << " " << s;
-                    if (i == kMaxRun - 1)
-                    {
-                        ASSERT_EQ(thetaTwo[s], theta);
-                        ASSERT_EQ(thetaFour[s], theta);
-                    }
+                    D[static_cast<std::size_t>(i)] = sweep(rng);
+                    q[static_cast<std::size_t>(i)] = qs(rng);
                 }
-        }
+                RunCoefficients two, four, eight;
+                float thetaTwo[kSectionLanes], thetaFour[kSectionLanes], thetaEight[kSectionLanes];
+                coefficientRun<Double2, 2>(table, n, D.data(), q.data(), c, thetaTwo, two);
+                coefficientRunAvx2(table, n, D.data(), q.data(), c, thetaFour, four);
+                if (eightLanes)
+                    coefficientRunAvx512(table, n, D.data(), q.data(), c, thetaEight, eight);
+                else
+                    coefficientRun<Double2, 2>(table, n, D.data(), q.data(), c, thetaEight, eight);
+                const struct
+                {
+                    const RunCoefficients* co;
+                    const float* theta;
+                } builds[] = {{&two, thetaTwo}, {&four, thetaFour}, {&eight, thetaEight}};
+                for (int i = 0; i < n; ++i)
+                    for (int s = 0; s < kSectionLanes; ++s)
+                    {
+                        const float f0 = table.f0Base[s] + table.f0Slope[s] * D[static_cast<std::size_t>(i)];
+                        const float b = table.bBase[s] + table.bSlope[s] * D[static_cast<std::size_t>(i)];
+                        const float theta = table.unused[s] ? 0.0f : 6.2831855f * f0 * c;
+                        const float r = table.unused[s]
+                                            ? 0.0f
+                                            : orvani::notches::expf(
+                                                  -(3.1415927f * b * c / q[static_cast<std::size_t>(i)]));
+                        const float a = 2.0f * r * orvani::notches::cosf(theta);
+                        for (const auto& build : builds)
+                        {
+                            ASSERT_EQ(build.co->r2At(i, s), r * r) << i << " " << s;
+                            ASSERT_EQ(build.co->aAt(i, s), a) << i << " " << s;
+                            if (i == n - 1)
+                            {
+                                ASSERT_EQ(build.theta[s], theta) << s;
+                            }
+                        }
+                    }
+            }
 }

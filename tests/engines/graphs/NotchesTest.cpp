@@ -12,6 +12,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -274,6 +275,51 @@ INSTANTIATE_TEST_SUITE_P(
         EquationCase{"Rate44100", 44100, {0, 60, 40, 0.1f, 3, 0.9f}, {0, 60, 90, 0.4f, 0, 1.5f}},
         EquationCase{"Rate192000", 192000, {0, 50, 80, 0.5f, 0, 40.0f}, {0, 10, -80, 0.01f, 48, 0.1f}}),
     [](const auto& settingCase) { return std::string(settingCase.param.name); });
+
+// The baseline build and the AVX2 and AVX-512 builds (where the processor has them) give the
+// same samples and meters, bit for bit, through control changes, bypass ramps and, at a low rate,
+// centre angles beyond half a turn.
+TEST(Notches, EveryInstructionSetGivesTheSameOutput)
+{
+    const auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b)
+    { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0; };
+    using Vectors = notchesDSP::Vectors;
+    for (const int rate : {22050, 48000})
+    {
+        const Stereo in = testSignal(static_cast<std::size_t>(rate), 8);
+        std::vector<Stereo> outputs;
+        std::vector<float> meters;
+        for (const Vectors wanted : {Vectors::baseline, Vectors::avx2, Vectors::avx512})
+        {
+            Graph g(rate);
+            if (g.dsp->useVectors(wanted) != wanted)
+                continue;
+            g.set({0, 70, 95, 2.0f, 6, 0.6f});
+            Stereo first = runGraph(g, in, 4);
+            g.set({1, 30, -80, 0.3f, -6, 1.8f});
+            Stereo second = runGraph(g, in, 6);
+            g.set({0, 30, -80, 0.3f, -6, 1.8f});
+            Stereo third = runGraph(g, in, 7);
+            for (const Stereo* part : {&second, &third})
+            {
+                first.l.insert(first.l.end(), part->l.begin(), part->l.end());
+                first.r.insert(first.r.end(), part->r.begin(), part->r.end());
+            }
+            outputs.push_back(first);
+            meters.push_back(g.zone("LPhase0"));
+            meters.push_back(g.zone("RPhase5"));
+        }
+        ASSERT_FALSE(outputs.empty());
+        for (std::size_t b = 1; b < outputs.size(); ++b)
+        {
+            SCOPED_TRACE(testing::Message() << "rate " << rate << " build " << b);
+            EXPECT_TRUE(sameBits(outputs[b].l, outputs[0].l));
+            EXPECT_TRUE(sameBits(outputs[b].r, outputs[0].r));
+            EXPECT_EQ(meters[2 * b], meters[0]);
+            EXPECT_EQ(meters[2 * b + 1], meters[1]);
+        }
+    }
+}
 
 // With a fast sweep and a loop gain near 1 the chain grows without bound once the input stops.
 // The fed-back output is held at the limit, so the graph stays finite where the plain equations

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 using orvani::testing::Echo;
 using orvani::testing::echoIn;
@@ -304,10 +306,12 @@ TEST(Singularity, DryInputIsAddedOnlyWhileWetIsOff)
     const Stereo withDry = dry.run(in);
     const Stereo withoutDry = wet.run(in);
     double wetLevel = 0.0;
+    const std::size_t ramp = kRate / 100; // Wet switches the dry share through a 10 ms ramp
     for (std::size_t i = 0; i < in.size(); ++i)
     {
-        ASSERT_NEAR(withDry.left[i] - withoutDry.left[i], in.left[i], 1e-5) << i;
-        ASSERT_NEAR(withDry.right[i] - withoutDry.right[i], in.right[i], 1e-5) << i;
+        const double share = i + 1 < ramp ? 1.0 - static_cast<double>(i + 1) / ramp : 0.0;
+        ASSERT_NEAR(withDry.left[i] - withoutDry.left[i], (1.0 - share) * in.left[i], 1e-5) << i;
+        ASSERT_NEAR(withDry.right[i] - withoutDry.right[i], (1.0 - share) * in.right[i], 1e-5) << i;
         wetLevel = std::max(wetLevel, static_cast<double>(std::fabs(withoutDry.left[i])));
     }
     EXPECT_GT(wetLevel, 0.1); // the processed signal is there
@@ -390,6 +394,60 @@ TEST(Singularity, OutputDoesNotDependOnBlockSize)
         const Stereo out = g.run(in, block);
         EXPECT_EQ(out.left, expected.left) << block;
         EXPECT_EQ(out.right, expected.right) << block;
+    }
+}
+
+// The baseline and the AVX2 build of the per-sample loop give the same bits, on every path: the
+// product's settings while the envelope is still moving and once it has settled, the loop filters
+// switched in, the level modulation and the alternative taps in use, and knobs moving between
+// blocks.
+TEST(Singularity, BaselineAndWideBuildsGiveTheSameOutput)
+{
+    if (!orvani::wideBuildUsable())
+        GTEST_SKIP() << "this processor runs the baseline build only";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> controls;
+        bool knobsMove;
+    };
+    const Case cases[] = {
+        {"ProductSettings", {}, false},
+        {"LoopFiltersIn", {{"LowPass", 1}, {"HighPass", 1}, {"LowPassCutoff", 3000}}, false},
+        {"LevelModulationAndAlternativeTaps", {{"AMDepth", 60}, {"ShiftMix", 40}, {"Tri-Chorus", 1}}, false},
+        {"KnobsMoving", {{"LowPass", 1}}, true},
+    };
+    const Stereo in = noiseInput(4 * kRate);
+    for (const auto& tc : cases)
+    {
+        SCOPED_TRACE(tc.name);
+        Stereo outputs[2];
+        for (const bool wide : {false, true})
+        {
+            Graph g;
+            ASSERT_EQ(g.graph->useWideBuild(wide), wide);
+            productStages(g);
+            for (const auto& [name, value] : tc.controls)
+                g.set(name, value);
+            Stereo& out = outputs[wide ? 1 : 0];
+            out = Stereo(in.size());
+            for (std::size_t start = 0, block = 0; start < in.size(); start += 480, ++block)
+            {
+                if (tc.knobsMove)
+                {
+                    g.set("Depth", 40.0f + static_cast<float>(block % 50));
+                    g.set("Detune", 5.0f + static_cast<float>(block % 7));
+                    g.set("LowPassCutoff", 2000.0f + 100.0f * static_cast<float>(block % 9));
+                }
+                float* ins[2] = {const_cast<float*>(in.left.data() + start),
+                                 const_cast<float*>(in.right.data() + start)};
+                float* outs[2] = {out.left.data() + start, out.right.data() + start};
+                g.graph->compute(480, ins, outs);
+            }
+        }
+        EXPECT_EQ(0, std::memcmp(outputs[0].left.data(), outputs[1].left.data(), in.size() * sizeof(float)));
+        EXPECT_EQ(0,
+                  std::memcmp(outputs[0].right.data(), outputs[1].right.data(), in.size() * sizeof(float)));
     }
 }
 

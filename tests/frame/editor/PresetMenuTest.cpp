@@ -149,7 +149,9 @@ TEST_F(PresetMenuTest, SavePresetIsEnabledOnlyForAChangedUserPresetWhoseFileExis
 
     const auto savePresetEnabled = [&]
     {
-        for (juce::PopupMenu::MenuItemIterator it(label().buildMenu()); it.next();)
+        // The iterator refers to the menu, so the menu must outlive the loop.
+        const auto menu = label().buildMenu();
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
             if (it.getItem().itemID == -2)
                 return it.getItem().isEnabled;
         ADD_FAILURE() << "no Save Preset item";
