@@ -5,8 +5,6 @@
 
 #include <BinaryData.h>
 
-#include <cmath>
-
 namespace
 {
 juce::RangedAudioParameter* wheelOf(PluginProcessor& processor)
@@ -22,37 +20,6 @@ float valueOf(const juce::RangedAudioParameter* parameter) noexcept
 void drawStretched(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> bounds)
 {
     g.drawImage(image, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
-}
-
-// Draws what `painter` draws over a w x h component from a picture of it at the window's
-// resolution, made again only when the window's scale or the size changes. Resampling the
-// full-size pictures through the window's scale at every tick would cost the message thread a
-// large share of a core.
-template <typename Painter>
-void drawKept(juce::Graphics& g, orvani::KeptLayer& layer, int w, int h, Painter&& painter)
-{
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto width = static_cast<int>(std::ceil(static_cast<float>(w) * scale));
-    const auto height = static_cast<int>(std::ceil(static_cast<float>(h) * scale));
-    // Close-ups (snapshots at several times the size) would make huge pictures: paint directly.
-    constexpr int largestLayer = 2048 * 2048;
-    if (!(scale > 0.0f) || width <= 0 || height <= 0 || width * height > largestLayer)
-    {
-        painter(g);
-        return;
-    }
-    if (layer.scale != scale || layer.image.getWidth() != width || layer.image.getHeight() != height)
-    {
-        layer.scale = scale;
-        layer.image = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-        juce::Graphics lg(layer.image);
-        lg.addTransform(juce::AffineTransform::scale(scale));
-        painter(lg);
-    }
-    // At the picture's own resolution the renderer copies pixels instead of resampling them.
-    const juce::Graphics::ScopedSaveState saved(g);
-    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed(layer.image, juce::AffineTransform::scale(1.0f / scale));
 }
 } // namespace
 
@@ -87,8 +54,8 @@ void OrvaniVis::timerCallback()
 
 void OrvaniVis::paint(juce::Graphics& g)
 {
-    drawKept(g, still, getWidth(), getHeight(),
-             [this](juce::Graphics& lg) { drawStretched(lg, background, getLocalBounds()); });
+    keptBackground.draw(g, getWidth(), getHeight(),
+                        [this](juce::Graphics& pg) { drawStretched(pg, background, getLocalBounds()); });
     constexpr int cellWidth = 196, cellHeight = 415;
     const auto k = spriteIndex(phase);
     const auto cell =
@@ -122,12 +89,12 @@ void SingularityVis::timerCallback()
 
 void SingularityVis::paint(juce::Graphics& g)
 {
-    drawKept(g, still, getWidth(), getHeight(),
-             [this](juce::Graphics& lg)
-             {
-                 drawStretched(lg, starField, getLocalBounds());
-                 drawStretched(lg, frameImage, getLocalBounds());
-             });
+    keptBase.draw(g, getWidth(), getHeight(),
+                  [this](juce::Graphics& pg)
+                  {
+                      drawStretched(pg, starField, getLocalBounds());
+                      drawStretched(pg, frameImage, getLocalBounds());
+                  });
     const auto halfHeight = static_cast<float>(getHeight() / 2.0);
     g.addTransform(juce::AffineTransform::translation(0.0f, -halfHeight)
                        .sheared(shear, 0.0f)
@@ -161,8 +128,8 @@ void FlangeVis::timerCallback()
 
 void FlangeVis::paint(juce::Graphics& g)
 {
-    drawKept(g, still, getWidth(), getHeight(),
-             [this](juce::Graphics& lg) { drawStretched(lg, staticPart, getLocalBounds()); });
+    keptStaticPart.draw(g, getWidth(), getHeight(),
+                        [this](juce::Graphics& pg) { drawStretched(pg, staticPart, getLocalBounds()); });
     // Fixed coordinates of the turning part: they do not follow the component's size.
     const juce::Rectangle<float> area(365.0f, 0.0f, 596.0f, 590.0f);
     const auto placed = juce::RectanglePlacement(juce::RectanglePlacement::centred)
@@ -214,9 +181,18 @@ juce::Rectangle<int> CanyonVis::window(int width, int height, double z) noexcept
 
 void CanyonVis::paint(juce::Graphics& g)
 {
-    const auto part =
-        picture.getClippedImage(window(getWidth(), getHeight(), zoom.load(std::memory_order_relaxed)));
-    drawStretched(g, part, getLocalBounds());
+    const auto z = zoom.load(std::memory_order_relaxed);
+    if (z != keptZoom)
+    {
+        keptZoom = z;
+        kept.forget();
+    }
+    kept.draw(g, getWidth(), getHeight(),
+              [this, z](juce::Graphics& pg)
+              {
+                  const auto part = picture.getClippedImage(window(getWidth(), getHeight(), z));
+                  drawStretched(pg, part, getLocalBounds());
+              });
 }
 
 //==============================================================================
@@ -265,11 +241,21 @@ void MicroShiftVis::timerCallback()
 
 void MicroShiftVis::paint(juce::Graphics& g)
 {
-    drawStretched(g, base, getLocalBounds());
-    const auto half = getWidth() / 2;
-    const auto cx = half - 298;
-    const auto d = static_cast<int>(half * spread.load(std::memory_order_relaxed));
-    drawStretched(g, ghostPeacock, {cx - d, 219, 596, 590});
-    drawStretched(g, ghostPeacock, {cx + d, 219, 596, 590});
-    drawStretched(g, peacock, {cx, 219, 596, 590});
+    const auto s = spread.load(std::memory_order_relaxed);
+    if (s != keptSpread)
+    {
+        keptSpread = s;
+        kept.forget();
+    }
+    kept.draw(g, getWidth(), getHeight(),
+              [this, s](juce::Graphics& pg)
+              {
+                  drawStretched(pg, base, getLocalBounds());
+                  const auto half = getWidth() / 2;
+                  const auto cx = half - 298;
+                  const auto d = static_cast<int>(half * s);
+                  drawStretched(pg, ghostPeacock, {cx - d, 219, 596, 590});
+                  drawStretched(pg, ghostPeacock, {cx + d, 219, 596, 590});
+                  drawStretched(pg, peacock, {cx, 219, 596, 590});
+              });
 }
