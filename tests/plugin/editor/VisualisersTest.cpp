@@ -361,14 +361,14 @@ TEST_F(Visualisers, KeptPicturesFollowEveryChange)
     }
 }
 
-// A listener the processor still held after the visualiser went would be called through freed
+// A listener a parameter still held after the visualiser went would be called through freed
 // memory. A counting listener built in the same storage shows whether any call still arrives.
 TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
 {
-    struct Counting : juce::AudioProcessorListener
+    struct Counting : juce::AudioProcessorParameter::Listener
     {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++calls; }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++calls; }
+        void parameterValueChanged(int, float) override { ++calls; }
+        void parameterGestureChanged(int, bool) override { ++calls; }
         int calls = 0;
     };
     auto check = [this](auto* tag)
@@ -376,7 +376,7 @@ TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
         using Vis = std::remove_pointer_t<decltype(tag)>;
         alignas(Vis) unsigned char storage[sizeof(Vis)];
         auto* vis = new (storage) Vis(processor);
-        auto* asListener = static_cast<juce::AudioProcessorListener*>(vis);
+        auto* asListener = static_cast<juce::AudioProcessorParameter::Listener*>(vis);
         vis->~Vis();
         auto* counting = new (static_cast<void*>(asListener)) Counting;
         setWheel(0.3f);
