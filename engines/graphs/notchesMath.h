@@ -246,6 +246,10 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
 
     alignas(64) float tf[kRows][kMaxRun], xf[kRows][kMaxRun];
     alignas(64) double td[kRows][kMaxRun], xd[kRows][kMaxRun];
+    // A full run treats the rows as one stretch: address it through the bytes of the whole array.
+    const auto at = [](double(&rows)[kRows][kMaxRun], int k, int i) noexcept {
+        return reinterpret_cast<unsigned char*>(rows) + (static_cast<std::size_t>(k) * kMaxRun + i) * sizeof(double);
+    };
     // Magnitudes compared as bit patterns, which order non-negative floats as their values do.
     std::uint32_t largest = 0;
     for (int k = 0; k < used; ++k)
@@ -280,9 +284,9 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
         for (int i = 0; i < rowLength; i += W)
         {
             V v;
-            std::memcpy(&v, xd[k] + i, sizeof v);
+            std::memcpy(&v, at(xd, k, i), sizeof v);
             v = expDouble(v);
-            std::memcpy(xd[k] + i, &v, sizeof v);
+            std::memcpy(at(xd, k, i), &v, sizeof v);
         }
     // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
     constexpr std::uint32_t kThreeBits = 0x40400000u; // 3.0f
@@ -292,9 +296,9 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
             for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, td[k] + i, sizeof v);
+                std::memcpy(&v, at(td, k, i), sizeof v);
                 v = cosDouble<false>(v);
-                std::memcpy(td[k] + i, &v, sizeof v);
+                std::memcpy(at(td, k, i), &v, sizeof v);
             }
     }
     else
@@ -303,9 +307,9 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
             for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, td[k] + i, sizeof v);
+                std::memcpy(&v, at(td, k, i), sizeof v);
                 v = cosDouble<true>(v);
-                std::memcpy(td[k] + i, &v, sizeof v);
+                std::memcpy(at(td, k, i), &v, sizeof v);
             }
     }
     for (int i = 0; i < kMaxRun; ++i)
