@@ -119,10 +119,15 @@ void BM_EditorMemory(benchmark::State& state)
             editor->paintEntireComponent(g, true);
         }
         const auto open = heapMegabytes();
+        // Pictures decoded ahead that no part of the editor keeps go after 5 s; what stays is
+        // what the open editor holds.
+        juce::ImageCache::releaseUnusedImages();
+        const auto held = heapMegabytes();
         editor.reset();
         orvani::test::pumpMessagesFor(100);
         juce::ImageCache::releaseUnusedImages();
         state.counters["open_MB"] = open - before;
+        state.counters["held_MB"] = held - before;
         state.counters["after_close_MB"] = heapMegabytes() - before;
     }
 }

@@ -105,6 +105,30 @@ void VisualiserTick(benchmark::State& state)
 }
 BENCHMARK(VisualiserTick)->Arg(400)->Arg(667)->Unit(benchmark::kMillisecond);
 
+// The same tick for the other two timed pictures: Singularity (2), whose grid is sheared anew on
+// every tick, and Death Flange (3), whose part is turned anew.
+void OtherVisualiserTick(benchmark::State& state)
+{
+    auto& f = fixture();
+    const auto scale = scaleOf(state);
+    const auto card = static_cast<int>(state.range(1));
+    auto window = windowImage(scale);
+    f.processor.setDspSelection(card);
+    f.crt.updateControlsForEffect();
+    auto* vis = f.crt.getVisualiser(card);
+    const auto area = f.crt.getLayout().visualiser;
+    paintRegion(window, f.crt, area, scale);
+    for (auto _ : state)
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*>(vis))
+            timer->timerCallback();
+        paintRegion(window, f.crt, area, scale);
+    }
+    f.processor.setDspSelection(1);
+    f.crt.updateControlsForEffect();
+}
+BENCHMARK(OtherVisualiserTick)->ArgsProduct({{400, 667}, {2, 3}})->Unit(benchmark::kMillisecond);
+
 // The parts of that tick: the Notches picture's own paint, and the screen around it (tint, frame
 // and scanlines) with the picture hidden.
 void NotchesPictureAlone(benchmark::State& state)

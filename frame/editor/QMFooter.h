@@ -29,7 +29,7 @@ public:
     static constexpr const char* contributedChildId = "FOOTERID";
 
 private:
-    QMProcessor& processor;
+    [[maybe_unused]] QMProcessor& processor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QMFooter)
 };

@@ -127,8 +127,8 @@ void CRTComponent::updateLayout()
 void CRTComponent::resized()
 {
     updateLayout();
-    under = {};
-    over = {};
+    under.forget();
+    over.forget();
     bypassIndicator.setBounds(layout.bypass);
     switchIndicator.setBounds(layout.switchArea);
     const auto bars = getValueBars();
@@ -173,7 +173,7 @@ void CRTComponent::updateControlsForEffect()
     // Only a real change repaints: the face may call this from its own paint.
     if (changed)
     {
-        under = {};
+        under.forget();
         repaint();
     }
 }
@@ -181,41 +181,12 @@ void CRTComponent::updateControlsForEffect()
 //==============================================================================
 void CRTComponent::paint(juce::Graphics& g)
 {
-    drawLayer(g, under, [this](juce::Graphics& lg) { paintScreen(lg); });
+    under.draw(g, getWidth(), getHeight(), [this](juce::Graphics& lg) { paintScreen(lg); });
 }
 
 void CRTComponent::paintOverChildren(juce::Graphics& g)
 {
-    drawLayer(g, over, [this](juce::Graphics& lg) { paintScanlines(lg); });
-}
-
-template <typename Painter> void CRTComponent::drawLayer(juce::Graphics& g, Layer& layer, Painter&& painter)
-{
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto width = static_cast<int>(std::ceil(static_cast<float>(getWidth()) * scale));
-    const auto height = static_cast<int>(std::ceil(static_cast<float>(getHeight()) * scale));
-    // Pictures of close-ups (snapshots at several times the size) would be huge: paint directly.
-    constexpr int largestLayer = 2048 * 2048;
-    if (!(scale > 0.0f) || width <= 0 || height <= 0 || width * height > largestLayer)
-    {
-        painter(g);
-        return;
-    }
-
-    if (layer.scale != scale || layer.image.getWidth() != width || layer.image.getHeight() != height)
-    {
-        layer.scale = scale;
-        layer.image = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-        juce::Graphics lg(layer.image);
-        lg.addTransform(juce::AffineTransform::scale(scale));
-        painter(lg);
-    }
-
-    // At the picture's own resolution the renderer copies pixels instead of resampling them.
-    juce::Graphics::ScopedSaveState saved(g);
-    g.setColour(juce::Colours::black);
-    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed(layer.image, juce::AffineTransform::scale(1.0f / scale));
+    over.draw(g, getWidth(), getHeight(), [this](juce::Graphics& lg) { paintScanlines(lg); });
 }
 
 void CRTComponent::paintScreen(juce::Graphics& g)

@@ -5,6 +5,7 @@
 // under a faint blurred scanline pattern. The face places it, shows it while the chooser is
 // hidden and calls updateControlsForEffect when it refreshes for the selected card.
 
+#include "QMKeptPicture.h"
 #include "ScreenControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -75,15 +76,6 @@ public:
     void paintScanlines(juce::Graphics& g);
 
 private:
-    // A picture of paintScreen or paintScanlines at one physical scale: repainting the area of a
-    // moving picture then only copies pixels.
-    struct Layer
-    {
-        float scale = 0.0f;
-        juce::Image image;
-    };
-    template <typename Painter> void drawLayer(juce::Graphics& g, Layer& layer, Painter&& painter);
-
     PluginProcessor& processor;
     juce::Image maskImage;
     juce::Image scanlineImage;
@@ -104,7 +96,9 @@ private:
     QMDropShadow captionGlow{settings.glow()};
     QMDropShadow captionEdge{settings.edge()};
 
-    Layer under, over;
+    // paintScreen and paintScanlines as pictures: repainting the area of a moving picture then
+    // only copies pixels.
+    QMKeptPicture under, over;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CRTComponent)
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -157,10 +158,38 @@ const juce::Image& PluginEditor::slotPictureFor(int card) const noexcept
     return valid == 0 ? none : slotPictures[static_cast<size_t>(valid - 1)];
 }
 
-void PluginEditor::paint(juce::Graphics& g)
+void PluginEditor::drawBackground(juce::Graphics& g)
 {
     // The picture is 1837 rows high; it overhangs the face equally at top and bottom.
-    g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale >= 1.0f || !(scale > 0.0f))
+    {
+        g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
+        return;
+    }
+
+    if (scale != scaledBackgroundScale)
+    {
+        scaledBackground = juce::Image(
+            juce::Image::ARGB, static_cast<int>(std::ceil(background.getWidth() * scale)),
+            static_cast<int>(std::ceil(background.getHeight() * scale)), true, juce::SoftwareImageType());
+        juce::Graphics picture(scaledBackground);
+        picture.addTransform(juce::AffineTransform::scale(scale));
+        picture.drawImageAt(background, 0, 0);
+        scaledBackgroundScale = scale;
+    }
+
+    // Drawn back through the inverse scale, the picture lands pixel for pixel: a plain copy.
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    const auto x = static_cast<float>(getWidth() - background.getWidth()) / 2.0f;
+    const auto y = static_cast<float>(getHeight() - background.getHeight()) / 2.0f;
+    g.drawImageTransformed(scaledBackground, juce::AffineTransform::scale(1.0f / scale).translated(x, y));
+}
+
+void PluginEditor::paint(juce::Graphics& g)
+{
+    drawBackground(g);
 
     if (chooser.isVisible())
         return;

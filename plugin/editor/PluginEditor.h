@@ -65,6 +65,13 @@ public:
     static constexpr int faceHeight = 1830;
 
 private:
+    // The background as the window shows it: the picture resampled once for the context's pixel
+    // scale. Every repaint of a visualiser repaints the face under it (25 times a second), and
+    // resampling the picture there each time cost more than the visualiser itself.
+    void drawBackground(juce::Graphics& g);
+    juce::Image scaledBackground;
+    float scaledBackgroundScale = 0.0f;
+
     // Everything the face shows for the card: run when the card changes and when the chooser
     // shows or hides, never from paint (a visualiser repaints the face 25 times a second).
     void refreshForSelectedEffect();

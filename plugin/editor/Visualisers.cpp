@@ -54,7 +54,8 @@ void OrvaniVis::timerCallback()
 
 void OrvaniVis::paint(juce::Graphics& g)
 {
-    drawStretched(g, background, getLocalBounds());
+    keptBackground.draw(g, getWidth(), getHeight(),
+                        [this](juce::Graphics& pg) { drawStretched(pg, background, getLocalBounds()); });
     constexpr int cellWidth = 196, cellHeight = 415;
     const auto k = spriteIndex(phase);
     const auto cell =
@@ -88,8 +89,12 @@ void SingularityVis::timerCallback()
 
 void SingularityVis::paint(juce::Graphics& g)
 {
-    drawStretched(g, starField, getLocalBounds());
-    drawStretched(g, frameImage, getLocalBounds());
+    keptBase.draw(g, getWidth(), getHeight(),
+                  [this](juce::Graphics& pg)
+                  {
+                      drawStretched(pg, starField, getLocalBounds());
+                      drawStretched(pg, frameImage, getLocalBounds());
+                  });
     const auto halfHeight = static_cast<float>(getHeight() / 2.0);
     g.addTransform(juce::AffineTransform::translation(0.0f, -halfHeight)
                        .sheared(shear, 0.0f)
@@ -123,7 +128,8 @@ void FlangeVis::timerCallback()
 
 void FlangeVis::paint(juce::Graphics& g)
 {
-    drawStretched(g, staticPart, getLocalBounds());
+    keptStaticPart.draw(g, getWidth(), getHeight(),
+                        [this](juce::Graphics& pg) { drawStretched(pg, staticPart, getLocalBounds()); });
     // Fixed coordinates of the turning part: they do not follow the component's size.
     const juce::Rectangle<float> area(365.0f, 0.0f, 596.0f, 590.0f);
     const auto placed = juce::RectanglePlacement(juce::RectanglePlacement::centred)
@@ -175,9 +181,18 @@ juce::Rectangle<int> CanyonVis::window(int width, int height, double z) noexcept
 
 void CanyonVis::paint(juce::Graphics& g)
 {
-    const auto part =
-        picture.getClippedImage(window(getWidth(), getHeight(), zoom.load(std::memory_order_relaxed)));
-    drawStretched(g, part, getLocalBounds());
+    const auto z = zoom.load(std::memory_order_relaxed);
+    if (z != keptZoom)
+    {
+        keptZoom = z;
+        kept.forget();
+    }
+    kept.draw(g, getWidth(), getHeight(),
+              [this, z](juce::Graphics& pg)
+              {
+                  const auto part = picture.getClippedImage(window(getWidth(), getHeight(), z));
+                  drawStretched(pg, part, getLocalBounds());
+              });
 }
 
 //==============================================================================
@@ -226,11 +241,21 @@ void MicroShiftVis::timerCallback()
 
 void MicroShiftVis::paint(juce::Graphics& g)
 {
-    drawStretched(g, base, getLocalBounds());
-    const auto half = getWidth() / 2;
-    const auto cx = half - 298;
-    const auto d = static_cast<int>(half * spread.load(std::memory_order_relaxed));
-    drawStretched(g, ghostPeacock, {cx - d, 219, 596, 590});
-    drawStretched(g, ghostPeacock, {cx + d, 219, 596, 590});
-    drawStretched(g, peacock, {cx, 219, 596, 590});
+    const auto s = spread.load(std::memory_order_relaxed);
+    if (s != keptSpread)
+    {
+        keptSpread = s;
+        kept.forget();
+    }
+    kept.draw(g, getWidth(), getHeight(),
+              [this, s](juce::Graphics& pg)
+              {
+                  drawStretched(pg, base, getLocalBounds());
+                  const auto half = getWidth() / 2;
+                  const auto cx = half - 298;
+                  const auto d = static_cast<int>(half * s);
+                  drawStretched(pg, ghostPeacock, {cx - d, 219, 596, 590});
+                  drawStretched(pg, ghostPeacock, {cx + d, 219, 596, 590});
+                  drawStretched(pg, peacock, {cx, 219, 596, 590});
+              });
 }

@@ -8,6 +8,12 @@
 // thread included. There they only store the new value in an atomic; a message-thread timer
 // repaints when the value differs from the one last asked for, so the last value written is the
 // one painted and the audio thread never locks, posts a message or allocates.
+//
+// What does not move between two paints (the backgrounds, and the Canyon and Micro Pitch Shift
+// pictures until their value changes) is kept as a picture at the window's physical scale, so a
+// tick under the window's scale transform copies it instead of resampling it.
+
+#include "QMKeptPicture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,11 +46,12 @@ public:
     float getPhase() const noexcept { return phase; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     const juce::Image background;
     const juce::Image spriteSheet;
     float phase = 0.0f;
+    QMKeptPicture keptBackground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvaniVis)
 };
@@ -63,13 +70,14 @@ public:
     float getDirection() const noexcept { return direction; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     const juce::Image starField;
     const juce::Image frameImage;
     const juce::Image grid;
     float shear = 0.0f;
     float direction = 1.0f;
+    QMKeptPicture keptBase; // the star field and the frame
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingularityVis)
 };
@@ -87,11 +95,12 @@ public:
     float getAngle() const noexcept { return angle; }
 
 private:
-    PluginProcessor& processor;
+    [[maybe_unused]] PluginProcessor& processor;
     juce::RangedAudioParameter* const wheel;
     float angle = 0.0f;
     const juce::Image staticPart;
     const juce::Image movingPart;
+    QMKeptPicture keptStaticPart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)
 };
@@ -119,6 +128,8 @@ private:
     const juce::Image picture;
     std::atomic<double> zoom{1.0};
     double zoomAskedFor = 1.0; // message thread only
+    QMKeptPicture kept;
+    double keptZoom = 0.0; // the zoom the kept picture shows; message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CanyonVis)
 };
@@ -149,6 +160,8 @@ private:
     const juce::Image base;
     const juce::Image peacock;
     juce::Image ghostPeacock;
+    QMKeptPicture kept;
+    double keptSpread = -1.0; // the spread the kept picture shows; message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MicroShiftVis)
 };

@@ -353,3 +353,40 @@ TEST_F(DeviceFace, EachOpeningBuildsAFreshFaceForTheCardSelectedThen)
         EXPECT_EQ(processor->getActiveEditor(), nullptr);
     }
 }
+
+TEST_F(DeviceFace, TheBackgroundKeptAtTheWindowsScaleLooksLikeThePictureResampled)
+{
+    auto& f = openFace(0);
+    f.setBounds(0, 104, 1800, 1817);
+    const auto background = test::decoded(BinaryData::Orvani_BG_png, BinaryData::Orvani_BG_pngSize);
+    for (float scale : {0.4f, 1199.0f / 1800.0f})
+    {
+        SCOPED_TRACE(scale);
+        const auto width = static_cast<int>(1800 * scale), height = static_cast<int>(1817 * scale);
+        juce::Image kept(juce::Image::ARGB, width, height, true);
+        juce::Image reference(juce::Image::ARGB, width, height, true);
+        for (int pass = 0; pass < 2; ++pass) // built, then reused
+        {
+            juce::Graphics g(kept);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            f.paint(g);
+        }
+        {
+            juce::Graphics g(reference);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            g.drawImage(background, f.getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
+        }
+        // At most half a pixel apart: only some pixels on the art's sharpest edges differ clearly
+        // (a picture 1 pixel off differs in 2 % of them).
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto a = kept.getPixelAt(x, y), b = reference.getPixelAt(x, y);
+                const auto d = std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
+                               std::abs(a.getBlue() - b.getBlue());
+                differing += d > 48 ? 1 : 0;
+            }
+        EXPECT_LT(differing, width * height / 100) << differing;
+    }
+}

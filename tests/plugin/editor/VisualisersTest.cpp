@@ -1,8 +1,8 @@
 // The five screen visualisers: what each timer tick does to the animation at WHEEL 0 and 1, the
 // sprite cell kept on the sheet, the Canyon window, the values the Canyon and Micro Pitch Shift
 // pictures take from parameter changes, those changes arriving from another thread (stored only,
-// painted later on the message thread), the faint peacock leaving the solid one untouched, and a
-// destroyed visualiser hearing nothing more.
+// painted later on the message thread), the kept pictures following every change, the faint
+// peacock leaving the solid one untouched, and a destroyed visualiser hearing nothing more.
 
 #include "Visualisers.h"
 #include "frame/support/MessagePump.h"
@@ -301,6 +301,64 @@ TEST_F(Visualisers, ChangesFromAnotherThreadArePaintedOnTheMessageThread)
     pumpMessagesFor(3 * visualiserTimerMs);
     EXPECT_EQ(watches[0]->onMessageThread.load(), settled[0]);
     EXPECT_EQ(watches[1]->onMessageThread.load(), settled[1]);
+}
+
+// What does not move is kept as a picture at the window's scale. After a tick or a value change
+// the picture at the default window's scale must be what a visualiser that was never painted
+// before shows in the same state.
+TEST_F(Visualisers, KeptPicturesFollowEveryChange)
+{
+    processor.setDspSelection(5);
+    setWheel(1.0f);
+    setKnob1(1.0f);
+    auto atWindowScale = [](juce::Component& vis)
+    { return vis.createComponentSnapshot(vis.getLocalBounds(), true, 0.4f); };
+
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<juce::Component> shown, fresh;
+        bool ticks; // or a parameter changes
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"Notches", std::make_unique<OrvaniVis>(processor), std::make_unique<OrvaniVis>(processor), true});
+    cases.push_back({"Singularity", std::make_unique<SingularityVis>(processor),
+                     std::make_unique<SingularityVis>(processor), true});
+    cases.push_back({"Death Flange", std::make_unique<FlangeVis>(processor),
+                     std::make_unique<FlangeVis>(processor), true});
+    cases.push_back(
+        {"Canyon", std::make_unique<CanyonVis>(processor), std::make_unique<CanyonVis>(processor), false});
+    cases.push_back({"Micro Pitch Shift", std::make_unique<MicroShiftVis>(processor),
+                     std::make_unique<MicroShiftVis>(processor), false});
+
+    for (auto& c : cases)
+    {
+        for (auto* vis : {c.shown.get(), c.fresh.get()})
+        {
+            vis->setBounds(0, 0, 1331, 754);
+            if (auto* timer = dynamic_cast<juce::Timer*>(vis))
+                timer->stopTimer();
+        }
+        const auto before = atWindowScale(*c.shown);
+        if (c.ticks)
+        {
+            for (auto* vis : {c.shown.get(), c.fresh.get()})
+                for (int i = 0; i < 60; ++i)
+                    dynamic_cast<juce::Timer*>(vis)->timerCallback();
+        }
+        else
+        {
+            // Both hear it.
+            setWheel(0.3f);
+            setKnob1(0.6f);
+        }
+        const auto after = atWindowScale(*c.shown);
+        EXPECT_GT(largestDifference(before, after), 16) << c.name << " did not move";
+        EXPECT_EQ(largestDifference(after, atWindowScale(*c.fresh)), 0) << c.name;
+        setWheel(1.0f);
+        setKnob1(1.0f);
+    }
 }
 
 // A listener the processor still held after the visualiser went would be called through freed
