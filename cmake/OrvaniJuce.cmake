@@ -33,6 +33,12 @@ target_compile_definitions(orvani_juce
         JUCE_MODAL_LOOPS_PERMITTED=0
     INTERFACE
         $<TARGET_PROPERTY:orvani_juce,COMPILE_DEFINITIONS>)
+if(ORVANI_JUCE_CHECKS)
+    target_compile_definitions(orvani_juce PUBLIC JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1)
+    # With the leak counters GCC 12 inlines juce_dsp's filter design differently and warns of an
+    # overflow in a reference count's increment, which cannot happen (a known false positive).
+    target_compile_options(orvani_juce PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
+endif()
 target_include_directories(orvani_juce INTERFACE $<TARGET_PROPERTY:orvani_juce,INCLUDE_DIRECTORIES>)
 set_target_properties(orvani_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE

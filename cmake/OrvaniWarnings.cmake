@@ -9,7 +9,7 @@ endif()
 
 # Adds one GoogleTest executable from every *.cpp below the given folders.
 function(orvani_add_test_executable name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FAIL_PATTERN" "DIRS;LIBS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -26,7 +26,14 @@ function(orvani_add_test_executable name)
     # user folder and parallel tests never share one.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
         "${CMAKE_SOURCE_DIR}/cmake/with-test-home.sh;${CMAKE_BINARY_DIR}/test-home/${name}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    # A test whose output matches FAIL_PATTERN fails whatever its exit code: for what a library
+    # reports only when it unloads, after the test itself has passed.
+    if(ARG_FAIL_PATTERN)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_FAIL_PATTERN}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # Adds one Google Benchmark executable from every *.cpp in the given folder.

@@ -132,6 +132,14 @@ void PluginProcessor::announceParameterInfoChanged()
 
 void PluginProcessor::setDspSelection(int index)
 {
+    selectCard(index);
+    // Outside the state lock: the editor's refresh takes JUCE's editor lock, which a host holds
+    // while the editor is being built, and the editor's preset label takes the state lock then.
+    repaintEditor();
+}
+
+void PluginProcessor::selectCard(int index)
+{
     // The card is a property of the state tree, which a host restore may be replacing.
     const juce::ScopedLock lock(presetManager->stateLock);
     const auto n = juce::jlimit(0, 5, index);
@@ -156,8 +164,6 @@ void PluginProcessor::setDspSelection(int index)
             knob->effect.store(n, std::memory_order_relaxed);
             announceParameterInfoChanged();
         }
-
-    repaintEditor();
 }
 
 void PluginProcessor::repaintEditor()
@@ -202,7 +208,10 @@ void PluginProcessor::parameterGestureChanged(int, bool) {}
 
 void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
 {
-    setDspSelection(tree.getProperty(dspSelectionId, 0));
+    // A state replaced under the state lock (a preset load, a host restore): the editor hears of
+    // the card once that lock is released.
+    selectCard(tree.getProperty(dspSelectionId, 0));
+    editorRepaint.triggerAsyncUpdate();
 }
 
 //==============================================================================
@@ -216,11 +225,14 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    // Held across both steps, so a preset load cannot slip in between.
-    const juce::ScopedLock lock(presetManager->stateLock);
-    QMProcessor::setStateInformation(data, sizeInBytes);
-    // Also when the chunk was refused: the current card is applied again.
-    setDspSelection(apvts->state.getProperty(dspSelectionId, 0));
+    {
+        // Held across both steps, so a preset load cannot slip in between.
+        const juce::ScopedLock lock(presetManager->stateLock);
+        QMProcessor::setStateInformation(data, sizeInBytes);
+        // Also when the chunk was refused: the current card is applied again.
+        selectCard(apvts->state.getProperty(dspSelectionId, 0));
+    }
+    repaintEditor();
 }
 
 //==============================================================================

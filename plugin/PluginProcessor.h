@@ -85,6 +85,8 @@ private:
         PluginProcessor& processor;
     };
     void repaintEditor();
+    // The card's part of setDspSelection, under the state lock; the editor is not told.
+    void selectCard(int index);
 
     // The parameter state's atomic values, by list position, looked up once.
     std::array<std::atomic<float>*, 7> rawValues{};

@@ -37,6 +37,21 @@ void BM_NotchesLoud(benchmark::State& state)
 }
 BENCHMARK(BM_NotchesLoud)->Args({40, 17, 7})->Args({500, 99, 20})->Args({4000, -60, 10});
 
+// The first loud case with each build of the controls, coefficients and signal path: 0 baseline,
+// 1 AVX2, 2 AVX-512 (a build the processor cannot run is reported as skipped).
+void BM_NotchesLoudBuild(benchmark::State& state)
+{
+    NotchesRig rig(0.04f, 17.0f, 0.7f, 1, 7);
+    const auto wanted = static_cast<notchesDSP::Vectors>(state.range(0));
+    if (rig.dsp->useVectors(wanted) != wanted)
+    {
+        state.SkipWithError("this processor cannot run the build");
+        return;
+    }
+    orvani::bench::measureLoud(state, rig);
+}
+BENCHMARK(BM_NotchesLoudBuild)->Arg(0)->Arg(1)->Arg(2);
+
 // Silence after one second of loud input: the chains, high-pass and low-pass decay towards
 // subnormal numbers. Each pass restarts from the state the given number of seconds into the tail
 // and processes half a second of it. Args: seconds of silence before the measured stretch.

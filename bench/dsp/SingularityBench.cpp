@@ -39,9 +39,20 @@ void BM_SingularityKnobsMoving(benchmark::State& state)
             rig.controls.setParamValue("Detune", 5.0f + static_cast<float>(n % 7));
         });
 }
+
+// The loud case with the baseline build of the per-sample loop, for comparison with the AVX2 build
+// that the graph uses where the processor has it.
+void BM_SingularityLoudBaselineBuild(benchmark::State& state)
+{
+    SingularityRig rig;
+    rig.dsp->useWideBuild(false);
+    rig.seconds(SingularityRig::kSettleSeconds, true);
+    orvani::bench::measureLoud(state, rig);
+}
 } // namespace
 
 BENCHMARK(Cases::loud)->Name("BM_SingularityLoud")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingularityLoudBaselineBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingularityKnobsMoving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Cases::silentTail)->Name("BM_SingularitySilentTail")->Unit(benchmark::kMicrosecond);
 #if defined(__SSE__)

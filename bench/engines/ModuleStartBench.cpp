@@ -4,30 +4,11 @@
 
 #include "EngineBench.h"
 
-#include "rack/RackChain.h"
-
 #include <memory>
 
 namespace
 {
 using namespace enginebench;
-
-dspFaust& graphOf(EffectRack& rack, int card)
-{
-    switch (card)
-    {
-    case 1:
-        return rack.notches.getGraph();
-    case 2:
-        return rack.singularity.getGraph();
-    case 3:
-        return rack.deathFlange.getGraph();
-    case 4:
-        return rack.canyon.getGraph();
-    default:
-        return rack.shifter.getGraph();
-    }
-}
 
 void BM_GraphClear(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -142,6 +143,40 @@ inline float limiterDSP::follow(State& s, const Constants& k, float x) noexcept
     return s.release;
 }
 
+// In the silence after a peak the followers come to rest on subnormal values, where every step
+// would cost a slow microcode assist: with the held peak at 0 each silent sample takes its level
+// 0 as the new peak, and once a step of the attack and the release follower gives back the same
+// values, every further step does too. Such a stretch is skipped: the envelope stays, the hold
+// count restarts.
+bool limiterDSP::standsStill(const float* x, int n) const noexcept
+{
+    const State& s = state;
+    const Constants& k = constants;
+    if (s.heldPeak != 0.0f)
+        return false;
+    const float attack = k.attackGain * 0.0f + k.attackPole * s.attack;
+    const float attackLevel = std::fabs(attack);
+    const float release = std::max(k.releasePole * s.release + k.releaseGain * attackLevel, attackLevel);
+    if (!(attack == s.attack && release == s.release))
+        return false;
+    std::uint32_t bits = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy(&b, x + i, sizeof b);
+        bits |= b & 0x7fffffffu;
+    }
+    return bits == 0;
+}
+
+void limiterDSP::holdStill(int n, float* gains) noexcept
+{
+    const float g = gainFor(state.release);
+    for (int i = 0; i < n; ++i)
+        gains[i] = g;
+    state.holdCount = 0;
+}
+
 // One channel, one stretch at a time. Over a stretch that keeps its peak only the two followers
 // run; otherwise every sample decides whether to take a new peak.
 void limiterDSP::computeOne(int count, const float* in, float* out) noexcept
@@ -168,6 +203,8 @@ void limiterDSP::computeOne(int count, const float* in, float* out) noexcept
             s.release = release;
             s.holdCount += n;
         }
+        else if (standsStill(x, n))
+            holdStill(n, gains);
         else
         {
             State t = s;
@@ -239,14 +276,28 @@ void limiterDSP::computePair(limiterDSP& left, limiterDSP& right, int count, flo
         (void)steadyR;
 #endif
         {
+            const bool stillL = left.standsStill(inL, n), stillR = right.standsStill(inR, n);
             State l = sl, r = sr;
-            for (int i = 0; i < n; ++i)
-            {
-                gainsL[i] = gainFor(follow(l, kl, inL[i]));
-                gainsR[i] = gainFor(follow(r, kr, inR[i]));
-            }
-            sl = l;
-            sr = r;
+            if (stillL)
+                left.holdStill(n, gainsL);
+            if (stillR)
+                right.holdStill(n, gainsR);
+            if (!stillL && !stillR)
+                for (int i = 0; i < n; ++i)
+                {
+                    gainsL[i] = gainFor(follow(l, kl, inL[i]));
+                    gainsR[i] = gainFor(follow(r, kr, inR[i]));
+                }
+            else if (!stillL)
+                for (int i = 0; i < n; ++i)
+                    gainsL[i] = gainFor(follow(l, kl, inL[i]));
+            else if (!stillR)
+                for (int i = 0; i < n; ++i)
+                    gainsR[i] = gainFor(follow(r, kr, inR[i]));
+            if (!stillL)
+                sl = l;
+            if (!stillR)
+                sr = r;
         }
         left.delayedTimesGain(n, gainsL, leftSamples + start);
         right.delayedTimesGain(n, gainsR, rightSamples + start);

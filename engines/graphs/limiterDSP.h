@@ -63,6 +63,10 @@ private:
     bool writeStretch(int n, const float* in) noexcept;
     // Whether the next n samples keep the held peak: none reaches it and the hold does not run out.
     bool keepsPeak(bool reached, int n) const noexcept;
+    // Whether the next n samples, silent, leave the followers as they are; holdStill then gives
+    // their gains and restarts the hold count.
+    bool standsStill(const float* x, int n) const noexcept;
+    void holdStill(int n, float* gains) noexcept;
     // One sample of the followers that may take a new peak; returns the envelope.
     static inline float follow(State& s, const Constants& k, float x) noexcept;
     // The look-ahead samples of the stretch just written, times the gains; advances the write

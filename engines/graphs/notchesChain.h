@@ -104,7 +104,7 @@ inline Pair clampPair(Pair x, float limit) noexcept
 // The left lane of left, the others of v.
 inline Pair withLeft(Pair v, Pair left) noexcept
 {
-#if defined(__clang__)
+#if defined(__clang__) || __GNUC__ >= 12
     return __builtin_shufflevector(v, left, 4, 1, 2, 3);
 #else
     typedef int Select __attribute__((vector_size(16)));

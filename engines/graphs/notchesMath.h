@@ -244,12 +244,9 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
         if (table.unused[s])
             row[s] = used;
 
-    alignas(64) float tf[kRows][kMaxRun], xf[kRows][kMaxRun];
-    alignas(64) double td[kRows][kMaxRun], xd[kRows][kMaxRun];
-    // A full run treats the rows as one stretch: address it through the bytes of the whole array.
-    const auto at = [](double(&rows)[kRows][kMaxRun], int k, int i) noexcept {
-        return reinterpret_cast<unsigned char*>(rows) + (static_cast<std::size_t>(k) * kMaxRun + i) * sizeof(double);
-    };
+    // Row k of each array starts at k kMaxRun.
+    alignas(64) float tf[kRows * kMaxRun], xf[kRows * kMaxRun];
+    alignas(64) double td[kRows * kMaxRun], xd[kRows * kMaxRun];
     // Magnitudes compared as bit patterns, which order non-negative floats as their values do.
     std::uint32_t largest = 0;
     for (int k = 0; k < used; ++k)
@@ -261,32 +258,32 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
         {
             const float f0 = f0Base + f0Slope * sweep[i];
             const float b = bBase + bSlope * sweep[i];
-            tf[k][i] = kTwoPi * f0 * c;
-            xf[k][i] = -(kPi * b * c / sharpness[i]);
+            tf[k * kMaxRun + i] = kTwoPi * f0 * c;
+            xf[k * kMaxRun + i] = -(kPi * b * c / sharpness[i]);
         }
         for (int i = 0; i < padded; ++i)
         {
-            xd[k][i] = static_cast<double>(xf[k][i]);
-            td[k][i] = static_cast<double>(tf[k][i]);
+            xd[k * kMaxRun + i] = static_cast<double>(xf[k * kMaxRun + i]);
+            td[k * kMaxRun + i] = static_cast<double>(tf[k * kMaxRun + i]);
         }
         for (int i = 0; i < n; ++i)
         {
             std::uint32_t bits;
-            std::memcpy(&bits, &tf[k][i], sizeof bits);
+            std::memcpy(&bits, &tf[k * kMaxRun + i], sizeof bits);
             bits &= 0x7fffffffu;
             largest = bits > largest ? bits : largest;
         }
     }
-    // A full run is one stretch of rows; a shorter one goes row by row.
+    // A full run is one stretch of all its rows; a shorter one goes row by row.
     const int rowLength = padded == kMaxRun ? used * kMaxRun : padded;
     const int rowCount = padded == kMaxRun ? (used > 0 ? 1 : 0) : used;
     for (int k = 0; k < rowCount; ++k)
         for (int i = 0; i < rowLength; i += W)
         {
             V v;
-            std::memcpy(&v, at(xd, k, i), sizeof v);
+            std::memcpy(&v, xd + k * kMaxRun + i, sizeof v);
             v = expDouble(v);
-            std::memcpy(at(xd, k, i), &v, sizeof v);
+            std::memcpy(xd + k * kMaxRun + i, &v, sizeof v);
         }
     // Below half a turn the reduction of cos leaves its argument as it is; skip it then.
     constexpr std::uint32_t kThreeBits = 0x40400000u; // 3.0f
@@ -296,9 +293,9 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
             for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, at(td, k, i), sizeof v);
+                std::memcpy(&v, td + k * kMaxRun + i, sizeof v);
                 v = cosDouble<false>(v);
-                std::memcpy(at(td, k, i), &v, sizeof v);
+                std::memcpy(td + k * kMaxRun + i, &v, sizeof v);
             }
     }
     else
@@ -307,19 +304,19 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
             for (int i = 0; i < rowLength; i += W)
             {
                 V v;
-                std::memcpy(&v, at(td, k, i), sizeof v);
+                std::memcpy(&v, td + k * kMaxRun + i, sizeof v);
                 v = cosDouble<true>(v);
-                std::memcpy(at(td, k, i), &v, sizeof v);
+                std::memcpy(td + k * kMaxRun + i, &v, sizeof v);
             }
     }
     for (int i = 0; i < kMaxRun; ++i)
-        xd[used][i] = td[used][i] = 0.0;
+        xd[used * kMaxRun + i] = td[used * kMaxRun + i] = 0.0;
     for (int j = 0; j < kSectionLanes / 2; ++j)
     {
-        const double* rL = xd[row[2 * j]];
-        const double* rR = xd[row[2 * j + 1]];
-        const double* cL = td[row[2 * j]];
-        const double* cR = td[row[2 * j + 1]];
+        const double* rL = xd + row[2 * j] * kMaxRun;
+        const double* rR = xd + row[2 * j + 1] * kMaxRun;
+        const double* cL = td + row[2 * j] * kMaxRun;
+        const double* cR = td + row[2 * j + 1] * kMaxRun;
         for (int i = 0; i < n; ++i)
         {
             const float left = static_cast<float>(rL[i]), right = static_cast<float>(rR[i]);
@@ -330,7 +327,7 @@ inline void coefficientRun(const SectionTable& table, int n, const float* D, con
         }
     }
     for (int s = 0; s < kSectionLanes; ++s)
-        theta[s] = table.unused[s] ? 0.0f : tf[row[s]][n - 1];
+        theta[s] = table.unused[s] ? 0.0f : tf[row[s] * kMaxRun + n - 1];
 }
 #endif
 } // namespace ORVANI_NOTCHES_ISA

@@ -67,7 +67,7 @@ void PresetLabel::requestRefresh()
 {
     // The comparison inside a refresh flushes parameter values into the tree; those changes are
     // already part of the result being computed.
-    if (juce::MessageManager::existsAndIsCurrentThread() && refreshing)
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread() && refreshing)
         return;
     refreshHandover.triggerAsyncUpdate();
 }
@@ -79,7 +79,9 @@ void PresetLabel::valueTreePropertyChanged(juce::ValueTree&, const juce::Identif
 
 void PresetLabel::refreshText()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // The message thread, or a host's thread holding the message manager's lock: a VST3 host on
+    // Linux builds the editor on its own thread that way, before the plug-in's messages move to it.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     refreshHandover.cancelPendingUpdate();
     {
         const juce::ScopedValueSetter<bool> inRefresh{refreshing, true};

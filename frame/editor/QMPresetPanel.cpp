@@ -11,50 +11,48 @@ juce::Image frameImage(const void* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
 }
+} // namespace
+
+QMFadingImageButton::QMFadingImageButton() : juce::ImageButton(juce::String())
+{
+    onStateChange = [this] { orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity); };
+}
 
 // resizeButtonNowToFitThisImage false, rescaleImagesWhenButtonSizeChanges true,
 // preserveImageProportions true, no overlay colours, every pixel hit-testable.
-void setButtonImages(juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
-                     const juce::Image& down, float normalOpacity, float overOpacity, float downOpacity)
+void QMFadingImageButton::showImages(const juce::Image& normal, const juce::Image& over,
+                                     const juce::Image& down)
 {
-    button.setImages(false, true, true, normal, normalOpacity, juce::Colours::transparentBlack, over,
-                     overOpacity, juce::Colours::transparentBlack, down, downOpacity,
-                     juce::Colours::transparentBlack, 0.0f);
+    setImages(false, true, true, normal, normalOpacity, juce::Colours::transparentBlack, over, overOpacity,
+              juce::Colours::transparentBlack, down, downOpacity, juce::Colours::transparentBlack, 0.0f);
 }
-} // namespace
 
-ArrowUp::ArrowUp()
-    : juce::ImageButton(juce::String()),
-      image(frameImage(QMFrameData::QMIconArrowUp_png, QMFrameData::QMIconArrowUp_pngSize))
+ArrowUp::ArrowUp() : image(frameImage(QMFrameData::QMIconArrowUp_png, QMFrameData::QMIconArrowUp_pngSize))
 {
-    onStateChange = [this] { orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity); };
-    setButtonImages(*this, image, image, image, normalOpacity, overOpacity, downOpacity);
+    showImages(image, image, image);
 }
 
 ArrowUp::~ArrowUp() = default;
 
 ArrowDown::ArrowDown()
-    : juce::ImageButton(juce::String()),
-      image(frameImage(QMFrameData::QMIconArrowDown_png, QMFrameData::QMIconArrowDown_pngSize))
+    : image(frameImage(QMFrameData::QMIconArrowDown_png, QMFrameData::QMIconArrowDown_pngSize))
 {
-    onStateChange = [this] { orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity); };
-    setButtonImages(*this, image, image, image, normalOpacity, overOpacity, downOpacity);
+    showImages(image, image, image);
 }
 
 ArrowDown::~ArrowDown() = default;
 
 FavouriteButton::FavouriteButton()
-    : juce::ImageButton(juce::String()), heartSolid(frameImage(QMFrameData::QMHeaderIconHeartSolid_png,
-                                                               QMFrameData::QMHeaderIconHeartSolid_pngSize)),
+    : heartSolid(
+          frameImage(QMFrameData::QMHeaderIconHeartSolid_png, QMFrameData::QMHeaderIconHeartSolid_pngSize)),
       heartOutline(frameImage(QMFrameData::QMHeaderIconHeartOutline_png,
                               QMFrameData::QMHeaderIconHeartOutline_pngSize))
 {
     setToggleable(true);
     setClickingTogglesState(true);
     setToggleState(false, juce::dontSendNotification);
-    onStateChange = [this] { orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity); };
     // The framework draws the down image while pressed and while toggled on.
-    setButtonImages(*this, heartOutline, heartOutline, heartSolid, normalOpacity, overOpacity, downOpacity);
+    showImages(heartOutline, heartOutline, heartSolid);
 }
 
 FavouriteButton::~FavouriteButton() = default;

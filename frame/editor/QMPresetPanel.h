@@ -11,34 +11,41 @@
 
 class QMPresetManager;
 
-// The three image buttons fade their component alpha to 0.8 at rest and 1.0 hovered, pressed or
-// toggled on, over 250 ms; the image itself is drawn at the same opacities.
-class ArrowUp : public juce::ImageButton
+// The panel's three image buttons fade their component alpha to 0.8 at rest and 1.0 hovered,
+// pressed or toggled on, over 250 ms; the images themselves are drawn at the same opacities.
+class QMFadingImageButton : public juce::ImageButton
+{
+public:
+    const float normalOpacity = 0.8f;
+    const float overOpacity = 1.0f;
+    const float downOpacity = 1.0f;
+
+protected:
+    QMFadingImageButton();
+
+    void showImages(const juce::Image& normal, const juce::Image& over, const juce::Image& down);
+};
+
+class ArrowUp : public QMFadingImageButton
 {
 public:
     ArrowUp();
     ~ArrowUp() override;
 
     const juce::Image image;
-    const float normalOpacity = 0.8f;
-    const float overOpacity = 1.0f;
-    const float downOpacity = 1.0f;
 };
 
-class ArrowDown : public juce::ImageButton
+class ArrowDown : public QMFadingImageButton
 {
 public:
     ArrowDown();
     ~ArrowDown() override;
 
     const juce::Image image;
-    const float normalOpacity = 0.8f;
-    const float overOpacity = 1.0f;
-    const float downOpacity = 1.0f;
 };
 
 // Toggles on a click; shows the filled heart while on, the outline otherwise.
-class FavouriteButton : public juce::ImageButton
+class FavouriteButton : public QMFadingImageButton
 {
 public:
     FavouriteButton();
@@ -46,9 +53,6 @@ public:
 
     const juce::Image heartSolid;
     const juce::Image heartOutline;
-    const float normalOpacity = 0.8f;
-    const float overOpacity = 1.0f;
-    const float downOpacity = 1.0f;
 };
 
 class QMPresetPanel : public juce::Component

@@ -6,15 +6,11 @@ namespace orvani
 {
 juce::Typeface::Ptr interBoldTypeface()
 {
-    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
-        BinaryData::InterBold_ttf, static_cast<size_t>(BinaryData::InterBold_ttfSize));
-    return face;
+    return keptTypeface(BinaryData::InterBold_ttf, static_cast<size_t>(BinaryData::InterBold_ttfSize));
 }
 
 juce::Typeface::Ptr screenTypeface()
 {
-    static const juce::Typeface::Ptr face = juce::Typeface::createSystemTypefaceFor(
-        BinaryData::Checkbook_ttf, static_cast<size_t>(BinaryData::Checkbook_ttfSize));
-    return face;
+    return keptTypeface(BinaryData::Checkbook_ttf, static_cast<size_t>(BinaryData::Checkbook_ttfSize));
 }
 } // namespace orvani

@@ -57,45 +57,38 @@ void FilmstripLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int
 } // namespace orvani
 
 //==============================================================================
-KnobController::SliderLookAndFeel::SliderLookAndFeel()
+namespace orvani
+{
+template <typename Feel>
+FilmstripSlider<Feel>::FilmstripSlider(juce::AudioProcessorValueTreeState& state,
+                                       const juce::String& parameterID, juce::ActionListener* listener)
+    : QMSliderWidget(state, listener, juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
+{
+    setLookAndFeel(&feel);
+    attachment = attach<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, *this);
+    setHelpText(helpTextFor(state, parameterID));
+}
+
+// The look-and-feel is let go of before the attachment, and both before the look-and-feel goes.
+template <typename Feel> FilmstripSlider<Feel>::~FilmstripSlider()
+{
+    setLookAndFeel(nullptr);
+    attachment.reset();
+}
+
+KnobLookAndFeel::KnobLookAndFeel()
     : FilmstripLookAndFeel(BinaryData::knobGrid_png, BinaryData::knobGrid_pngSize)
 {
 }
 
-KnobController::KnobController(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
-                               juce::ActionListener* listener)
-    : QMSliderWidget(state, listener, juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
-{
-    setLookAndFeel(&feel);
-    attachment = attach<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, *this);
-    setHelpText(helpTextFor(state, parameterID));
-}
-
-KnobController::~KnobController()
-{
-    setLookAndFeel(nullptr);
-    attachment.reset();
-}
-
-WheelController::SliderLookAndFeel::SliderLookAndFeel()
+WheelLookAndFeel::WheelLookAndFeel()
     : FilmstripLookAndFeel(BinaryData::wheelGrid_png, BinaryData::wheelGrid_pngSize)
 {
 }
 
-WheelController::WheelController(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
-                                 juce::ActionListener* listener)
-    : QMSliderWidget(state, listener, juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
-{
-    setLookAndFeel(&feel);
-    attachment = attach<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, *this);
-    setHelpText(helpTextFor(state, parameterID));
-}
-
-WheelController::~WheelController()
-{
-    setLookAndFeel(nullptr);
-    attachment.reset();
-}
+template class FilmstripSlider<KnobLookAndFeel>;
+template class FilmstripSlider<WheelLookAndFeel>;
+} // namespace orvani
 
 //==============================================================================
 namespace orvani

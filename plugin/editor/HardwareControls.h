@@ -36,49 +36,53 @@ public:
 
     const juce::Image filmstrip;
 };
-} // namespace orvani
 
-class KnobController : public QMSliderWidget
+/** A rotary control drawn by its own filmstrip look-and-feel and bound to its host parameter: the
+    knobs and the wheel, which differ only in their picture. */
+template <typename Feel> class FilmstripSlider : public QMSliderWidget
 {
 public:
-    KnobController(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
-                   juce::ActionListener* listener);
-    ~KnobController() override;
+    FilmstripSlider(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
+                    juce::ActionListener* listener);
+    ~FilmstripSlider() override;
 
-    struct SliderLookAndFeel : orvani::FilmstripLookAndFeel
-    {
-        SliderLookAndFeel();
-    };
-
-    /** False when the parameter state holds no parameter of the ID the knob was built with. */
+    /** False when the parameter state holds no parameter of the ID the control was built with. */
     bool isAttached() const noexcept { return attachment != nullptr; }
 
 private:
-    SliderLookAndFeel feel;
+    Feel feel;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KnobController)
 };
 
-class WheelController : public QMSliderWidget
+struct KnobLookAndFeel : FilmstripLookAndFeel
+{
+    KnobLookAndFeel();
+};
+
+struct WheelLookAndFeel : FilmstripLookAndFeel
+{
+    WheelLookAndFeel();
+};
+} // namespace orvani
+
+class KnobController : public orvani::FilmstripSlider<orvani::KnobLookAndFeel>
 {
 public:
-    WheelController(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
-                    juce::ActionListener* listener);
-    ~WheelController() override;
-
-    struct SliderLookAndFeel : orvani::FilmstripLookAndFeel
-    {
-        SliderLookAndFeel();
-    };
-
-    bool isAttached() const noexcept { return attachment != nullptr; }
+    using FilmstripSlider::FilmstripSlider;
+    using SliderLookAndFeel = orvani::KnobLookAndFeel;
 
 private:
-    SliderLookAndFeel feel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    JUCE_LEAK_DETECTOR(KnobController)
+};
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(WheelController)
+class WheelController : public orvani::FilmstripSlider<orvani::WheelLookAndFeel>
+{
+public:
+    using FilmstripSlider::FilmstripSlider;
+    using SliderLookAndFeel = orvani::WheelLookAndFeel;
+
+private:
+    JUCE_LEAK_DETECTOR(WheelController)
 };
 
 namespace orvani

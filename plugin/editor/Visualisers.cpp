@@ -319,24 +319,24 @@ const juce::Image& FlangeVis::movingPartAt(float scale)
 CanyonVis::CanyonVis(PluginProcessor& p)
     : processor(p), picture(orvani::softwareImage(BinaryData::Canyon_crt_png, BinaryData::Canyon_crt_pngSize))
 {
-    processor.addListener(this);
+    processor.getParameters()[orvani::wheelPosition]->addListener(this);
     startTimer(orvani::visualiserTimerMs);
 }
 
 CanyonVis::~CanyonVis()
 {
-    processor.removeListener(this);
+    processor.getParameters()[orvani::wheelPosition]->removeListener(this);
     stopTimer();
 }
 
-void CanyonVis::audioProcessorParameterChanged(juce::AudioProcessor*, int parameterIndex, float newValue)
+void CanyonVis::parameterValueChanged(int parameterIndex, float newValue)
 {
     // Any thread: store only.
     if (parameterIndex == orvani::wheelPosition)
         zoom.store(static_cast<double>((newValue + 1.0f) * 0.5f), std::memory_order_relaxed);
 }
 
-void CanyonVis::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) {}
+void CanyonVis::parameterGestureChanged(int, bool) {}
 
 void CanyonVis::timerCallback()
 {
@@ -383,17 +383,19 @@ MicroShiftVis::MicroShiftVis(PluginProcessor& p)
       ghostPeacock(peacock.createCopy())
 {
     ghostPeacock.multiplyAllAlphas(0.35f);
-    processor.addListener(this);
+    for (const auto position : {orvani::wheelPosition, orvani::knob1Position})
+        processor.getParameters()[position]->addListener(this);
     startTimer(orvani::visualiserTimerMs);
 }
 
 MicroShiftVis::~MicroShiftVis()
 {
-    processor.removeListener(this);
+    for (const auto position : {orvani::wheelPosition, orvani::knob1Position})
+        processor.getParameters()[position]->removeListener(this);
     stopTimer();
 }
 
-void MicroShiftVis::audioProcessorParameterChanged(juce::AudioProcessor*, int parameterIndex, float)
+void MicroShiftVis::parameterValueChanged(int parameterIndex, float)
 {
     // Any thread: read the two values through their atomic getters and store only.
     if (parameterIndex != orvani::wheelPosition && parameterIndex != orvani::knob1Position)
@@ -405,7 +407,7 @@ void MicroShiftVis::audioProcessorParameterChanged(juce::AudioProcessor*, int pa
     spread.store(static_cast<double>(knob1) * static_cast<double>(wheel), std::memory_order_relaxed);
 }
 
-void MicroShiftVis::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) {}
+void MicroShiftVis::parameterGestureChanged(int, bool) {}
 
 void MicroShiftVis::timerCallback()
 {

@@ -7,7 +7,10 @@
 // Parameter changes reach CanyonVis and MicroShiftVis on whichever thread made them, the audio
 // thread included. There they only store the new value in an atomic; a message-thread timer
 // repaints when the value differs from the one last asked for, so the last value written is the
-// one painted and the audio thread never locks, posts a message or allocates.
+// one painted and the audio thread never locks, posts a message or allocates. They listen to their
+// parameters, not to the processor: JUCE reads the processor's listener list without its lock
+// while a parameter tells its listeners, so registering there while a host automates from the
+// audio thread (an editor opening during playback) is a data race.
 //
 // What does not move between two paints (the backgrounds, and the Canyon and Micro Pitch Shift
 // pictures until their value changes) is kept as a picture at the window's physical scale, so a
@@ -126,16 +129,15 @@ private:
 };
 
 /** Canyon: a zoom into the canyon picture, following WHEEL. */
-class CanyonVis : public juce::Component, public juce::AudioProcessorListener, private juce::Timer
+class CanyonVis : public juce::Component, public juce::AudioProcessorParameter::Listener, private juce::Timer
 {
 public:
     explicit CanyonVis(PluginProcessor& processor);
     ~CanyonVis() override;
 
     void paint(juce::Graphics& g) override;
-    void audioProcessorParameterChanged(juce::AudioProcessor* processor, int parameterIndex,
-                                        float newValue) override;
-    void audioProcessorChanged(juce::AudioProcessor* processor, const ChangeDetails& details) override;
+    void parameterValueChanged(int parameterIndex, float newValue) override;
+    void parameterGestureChanged(int parameterIndex, bool gestureIsStarting) override;
 
     /** The part of the picture shown at a zoom, in the picture's pixels, for a w x h component. */
     static juce::Rectangle<int> window(int width, int height, double zoom) noexcept;
@@ -156,16 +158,17 @@ private:
 
 /** Micro Pitch Shift: two faint copies of a peacock spreading apart from the solid one, by KNOB1
     times WHEEL. */
-class MicroShiftVis : public juce::Component, public juce::AudioProcessorListener, private juce::Timer
+class MicroShiftVis : public juce::Component,
+                      public juce::AudioProcessorParameter::Listener,
+                      private juce::Timer
 {
 public:
     explicit MicroShiftVis(PluginProcessor& processor);
     ~MicroShiftVis() override;
 
     void paint(juce::Graphics& g) override;
-    void audioProcessorParameterChanged(juce::AudioProcessor* processor, int parameterIndex,
-                                        float newValue) override;
-    void audioProcessorChanged(juce::AudioProcessor* processor, const ChangeDetails& details) override;
+    void parameterValueChanged(int parameterIndex, float newValue) override;
+    void parameterGestureChanged(int parameterIndex, bool gestureIsStarting) override;
 
     double getSpread() const noexcept { return spread.load(std::memory_order_relaxed); }
     const juce::Image& getPeacock() const noexcept { return peacock; }

@@ -13,8 +13,12 @@
 #include "frame/support/MessagePump.h"
 #include "support/VirtualDisplay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -66,6 +70,63 @@ long residentBytes()
     }
     return resident * 4096L;
 }
+
+// The threads of this process.
+int threadCount()
+{
+    return juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories);
+}
+
+// What every copy of JUCE in the process (the host's and each bundle's own) writes to the standard
+// error stream while it lives: their assertion logger writes there. Passed on when it ends.
+class ErrorOutput
+{
+public:
+    ErrorOutput() : file(juce::File::createTempFile(".log"))
+    {
+        std::cerr.flush();
+        std::fflush(stderr);
+        saved = ::dup(2);
+        const int fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (saved >= 0 && fd >= 0)
+            ::dup2(fd, 2);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ErrorOutput() { finish(); }
+    ErrorOutput(const ErrorOutput&) = delete;
+    ErrorOutput& operator=(const ErrorOutput&) = delete;
+
+    /** Stops capturing and returns the failed assertions logged meanwhile. */
+    juce::StringArray finish()
+    {
+        if (saved >= 0)
+        {
+            std::cerr.flush();
+            std::fflush(stderr);
+            ::dup2(saved, 2);
+            ::close(saved);
+            saved = -1;
+            text = file.loadFileAsString();
+            file.deleteFile();
+            std::cerr << text;
+        }
+        juce::StringArray failures;
+        for (const auto& line : juce::StringArray::fromLines(text))
+            // JUCE's VST3 host checks that restartComponent comes on its message thread. A bundle's
+            // copy of JUCE on Linux runs the plug-in's messages on a thread of its own until a host
+            // run loop is attached, so a latency or parameter-info change announced while no editor
+            // is open reaches the host from that thread, whatever the plug-in does.
+            if (line.contains("JUCE Assertion failure") && !line.contains("juce_VST3PluginFormat.cpp:3635"))
+                failures.add(line.trim());
+        return failures;
+    }
+
+private:
+    juce::File file;
+    juce::String text;
+    int saved = -1;
+};
 
 // The average colour of an area of the screen.
 juce::Colour averageOnScreen(juce::Rectangle<int> area)
@@ -228,6 +289,7 @@ TEST_P(HostedEditor, OpensAtTheStoredSizeAndKeepsTheSizeItIsGiven)
     auto p = create();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->hasEditor());
+    ErrorOutput errors;
 
     auto editor = openEditor(*p);
     ASSERT_NE(editor, nullptr);
@@ -247,6 +309,9 @@ TEST_P(HostedEditor, OpensAtTheStoredSizeAndKeepsTheSizeItIsGiven)
     EXPECT_EQ(editor->getWidth(), 900);
     EXPECT_EQ(editor->getHeight(), 995);
     editor.reset();
+    pumpMessagesFor(100);
+    const auto failures = errors.finish();
+    EXPECT_TRUE(failures.isEmpty()) << failures.joinIntoString("\n");
 
     // A ratio that would give no window opens the default one.
     resetSettings("0");
@@ -312,6 +377,12 @@ TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)
     const auto knob2Before = knob2->getValue();
     const auto switchBefore = sw->getValue();
     const auto knob1Name = knob1->getName(64);
+    // Every control nobody moves: no opening or closing may touch one.
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> untouched;
+    for (auto* param : p->getParameters())
+        if (param != wheel && param != knob1)
+            untouched.emplace_back(param, param->getValue());
+    ErrorOutput errors;
 
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0};
@@ -336,6 +407,7 @@ TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)
         });
 
     long afterFirst = 0;
+    int threadsAfterFirst = 0;
     for (int opening = 0; opening < 20; ++opening)
     {
         SCOPED_TRACE(opening);
@@ -345,12 +417,22 @@ TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)
         editor.reset();
         pumpMessagesFor(50); // whatever the closed editor left queued runs now, into nothing
         if (opening == 0)
+        {
             afterFirst = residentBytes();
+            pumpMessagesFor(300);
+            threadsAfterFirst = threadCount();
+        }
     }
     pumpMessagesFor(300);
     const auto afterLast = residentBytes();
+    // A thread an opening starts (the pictures' decoding, the update check) has ended: none is
+    // left per opening. One that is still finishing gets a moment.
+    EXPECT_TRUE(pumpMessagesUntil([&] { return threadCount() <= threadsAfterFirst; }, 3000))
+        << threadCount() << " threads, " << threadsAfterFirst << " after the first opening";
     stop.store(true);
     audio.join();
+    const auto failures = errors.finish();
+    EXPECT_TRUE(failures.isEmpty()) << failures.joinIntoString("\n");
 
     EXPECT_GT(blocks.load(), 100);
     // Nineteen more openings of an editor that decodes tens of megabytes of pictures: a leak of
@@ -360,6 +442,8 @@ TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)
     EXPECT_EQ(knob1->getName(64), knob1Name);
     EXPECT_EQ(knob2->getValue(), knob2Before);
     EXPECT_EQ(sw->getValue(), switchBefore);
+    for (const auto& [param, before] : untouched)
+        EXPECT_EQ(param->getValue(), before) << param->getName(64);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HostedEditor,

@@ -2,27 +2,11 @@
 
 #include "Snapshot.h"
 
-#include "EditorImages.h"
 #include "OverlayComponent.h"
 #include "PluginProcessor.h"
 
-#include <BinaryData.h>
-
 namespace orvani::snapshot
 {
-namespace
-{
-struct FaceBackground : juce::Component
-{
-    void paint(juce::Graphics& g) override
-    {
-        g.fillAll(juce::Colours::black);
-        g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
-    }
-    const juce::Image background = softwareImage(BinaryData::Orvani_BG_png, BinaryData::Orvani_BG_pngSize);
-};
-} // namespace
-
 void chooser(Context& context)
 {
     PluginProcessor processor;

@@ -3,28 +3,11 @@
 
 #include "Snapshot.h"
 
-#include "EditorImages.h"
 #include "HardwareControls.h"
 #include "PluginProcessor.h"
 
-#include <BinaryData.h>
-
 namespace orvani::snapshot
 {
-namespace
-{
-// The face's background as the editor frame shows it (1817 rows, the picture centred).
-struct FaceBackground : juce::Component
-{
-    void paint(juce::Graphics& g) override
-    {
-        g.fillAll(juce::Colours::black);
-        g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
-    }
-    const juce::Image background = softwareImage(BinaryData::Orvani_BG_png, BinaryData::Orvani_BG_pngSize);
-};
-} // namespace
-
 void controls(Context& context)
 {
     PluginProcessor processor;

@@ -18,6 +18,16 @@ struct Context
 void write(Context& context, juce::Component& component, const juce::String& name, float scale = 1.0f);
 /** Writes an image already painted. */
 void write(Context& context, const juce::Image& image, const juce::String& name);
+/** The device face's background picture on black, centred at its own size, for views that sit on
+    the face. */
+struct FaceBackground : juce::Component
+{
+    FaceBackground();
+    void paint(juce::Graphics& g) override;
+
+    const juce::Image background;
+};
+
 /** Delivers pending messages for a while (timers, async updates) before a picture is taken. */
 void pump(int milliseconds);
 

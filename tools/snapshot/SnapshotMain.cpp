@@ -1,6 +1,9 @@
 #include "Snapshot.h"
 
+#include "EditorImages.h"
 #include "QMSettings.h"
+
+#include <BinaryData.h>
 
 #include <juce_events/juce_events.h>
 
@@ -31,6 +34,17 @@ void write(Context& context, const juce::Image& image, const juce::String& name)
 void write(Context& context, juce::Component& component, const juce::String& name, float scale)
 {
     write(context, component.createComponentSnapshot(component.getLocalBounds(), true, scale), name);
+}
+
+FaceBackground::FaceBackground()
+    : background(softwareImage(BinaryData::Orvani_BG_png, BinaryData::Orvani_BG_pngSize))
+{
+}
+
+void FaceBackground::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::black);
+    g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::doNotResize);
 }
 
 void pump(int milliseconds)

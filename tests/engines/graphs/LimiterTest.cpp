@@ -246,8 +246,8 @@ private:
 
 // Every output sample equals the plain steps, at the lowest, usual and highest rates, for loud
 // noise (new peaks most samples), bursts between silences (holds that run out, long releases)
-// and a slow swell (the release racing a rising attack), in blocks of every size up to 600, alone
-// and in the two-channel pass.
+// a slow swell (the release racing a rising attack) and a long rest after a peak, in blocks of
+// every size up to 600, alone and in the two-channel pass.
 TEST(Limiter, OutputEqualsTheStepsExactly)
 {
     auto bursts = noise(40000, 2.0f, 3);
@@ -257,7 +257,13 @@ TEST(Limiter, OutputEqualsTheStepsExactly)
     for (std::size_t i = 0; i < swell.size(); ++i)
         swell[i] = 2.5f * static_cast<float>(i) / 40000.0f *
                    static_cast<float>(std::sin(2.0 * kPi * 0.013 * static_cast<double>(i)));
-    const std::vector<std::vector<float>> signals = {noise(40000, 1.5f, 7), bursts, swell};
+    // A peak, then half a minute of silence (the followers come to rest on subnormal values),
+    // then a burst.
+    std::vector<float> restAfterPeak(48000 * 31, 0.0f);
+    restAfterPeak[10] = 1.0f;
+    const auto burst = noise(3000, 1.2f, 9);
+    std::copy(burst.begin(), burst.end(), restAfterPeak.end() - 4000);
+    const std::vector<std::vector<float>> signals = {noise(40000, 1.5f, 7), bursts, swell, restAfterPeak};
     for (const int rate : {1, 400, 44100, 48000, 192000, 1000000})
         for (std::size_t s = 0; s < signals.size(); ++s)
         {
@@ -284,7 +290,8 @@ TEST(Limiter, OutputEqualsTheStepsExactly)
 
             // The two-channel pass, with another signal on the right, gives the same left channel
             // and the right channel of its own.
-            const auto& other = signals[(s + 1) % signals.size()];
+            auto other = signals[(s + 1) % signals.size()];
+            other.resize(signals[s].size(), 0.0f);
             ReferenceLimiter referenceRight(rate);
             limiterDSP pairLeft, pairRight;
             pairLeft.init(rate);

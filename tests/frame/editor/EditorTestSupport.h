@@ -6,6 +6,7 @@
 
 #include "QMProcessor.h"
 #include "frame/support/MessagePump.h"
+#include "support/GainLayout.h"
 #include "support/VirtualDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,10 +61,7 @@ struct TestProduct : QMProcessor
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout() override
     {
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add(std::make_unique<juce::AudioParameterFloat>(
-            juce::ParameterID("GAIN", 1), "Gain", juce::NormalisableRange<float>(0.0f, 1.0f), 0.5f));
-        return layout;
+        return orvani::test::gainLayout();
     }
     juce::StringArray getFactoryPresets() override { return {}; }
 };

@@ -22,6 +22,16 @@ protected:
     TestProduct processor;
 };
 
+// A child the product's content puts into a bar, known to the bar by its ID.
+struct Contributed : juce::Component
+{
+    Contributed(juce::Component& bar, const juce::String& id)
+    {
+        setComponentID(id);
+        bar.addAndMakeVisible(*this);
+    }
+};
+
 // Every child of the component has a size of at least zero in both directions.
 void expectNoNegativeSizes(const juce::Component& parent)
 {
@@ -38,9 +48,7 @@ void expectNoNegativeSizes(const juce::Component& parent)
 TEST_F(Bars, HeaderLayoutAtTheBaseSize)
 {
     QMHeader header(processor);
-    juce::Component contributed;
-    contributed.setComponentID("HEADERID");
-    header.addAndMakeVisible(contributed);
+    Contributed contributed(header, "HEADERID");
     header.setBounds(0, 0, 1800, 104);
 
     EXPECT_EQ(header.presetPanel->getBounds(), juce::Rectangle<int>(546, 17, 709, 70));
@@ -78,11 +86,7 @@ TEST_F(Bars, DegenerateSizesGiveNoNegativeSizes)
     processor.updateManager->handleLatestVersion("9.9.9");
     QMHeader header(processor);
     QMFooter footer(processor);
-    juce::Component headerChild, footerChild;
-    headerChild.setComponentID("HEADERID");
-    footerChild.setComponentID("FOOTERID");
-    header.addAndMakeVisible(headerChild);
-    footer.addAndMakeVisible(footerChild);
+    Contributed headerChild(header, "HEADERID"), footerChild(footer, "FOOTERID");
     ASSERT_TRUE(pumpMessagesUntil([&] { return static_cast<int>(header.updateState.getValue()) == 2; }));
 
     const juce::Point<int> sizes[] = {{0, 0},    {1, 1},    {10, 104}, {67, 104}, {68, 104}, {400, 104},
@@ -108,9 +112,7 @@ TEST_F(Bars, DegenerateSizesGiveNoNegativeSizes)
 TEST_F(Bars, FooterLayoutAndStatusFont)
 {
     QMFooter footer(processor);
-    juce::Component contributed;
-    contributed.setComponentID("FOOTERID");
-    footer.addAndMakeVisible(contributed);
+    Contributed contributed(footer, "FOOTERID");
     footer.setBounds(0, 1921, 1800, 69);
 
     EXPECT_EQ(footer.logoComponent->getBounds(), juce::Rectangle<int>(1631, 2, 145, 65));

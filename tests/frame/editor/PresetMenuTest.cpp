@@ -42,6 +42,24 @@ juce::StringArray describe(const juce::PopupMenu& menu)
     describe(menu, lines);
     return lines;
 }
+
+// The menu over the fixture's factory presets, as described: Default, the Factory sub-menu, the
+// User sub-menu with the entries given, the Favourites sub-menu when there are any, then the load
+// and save entries.
+juce::StringArray expectedMenu(const juce::StringArray& user, const juce::StringArray& favourites = {})
+{
+    juce::StringArray lines{"1 Default", "> Factory", "  2 Lead", "  3 Pad", "> User"};
+    lines.addArray(user);
+    lines.add("-");
+    if (!favourites.isEmpty())
+    {
+        lines.add("> Favourites");
+        lines.addArray(favourites);
+        lines.add("-");
+    }
+    lines.addArray({"-1 Load Preset From...", "x -2 Save Preset", "-3 Save Preset As..."});
+    return lines;
+}
 } // namespace
 
 TEST_F(PresetMenuTest, MenuWithoutFavourites)
@@ -53,35 +71,14 @@ TEST_F(PresetMenuTest, MenuWithoutFavourites)
 
     // The user folder is scanned when the menu opens: a file written now is listed.
     writeUserPreset("Airy.preset", "Airy");
-    const juce::StringArray expected{"1 Default",
-                                     "> Factory",
-                                     "  2 Lead",
-                                     "  3 Pad",
-                                     "> User",
-                                     "  4 Airy",
-                                     "  > Bank",
-                                     "    5 Cold",
-                                     "  6 Warm",
-                                     "-",
-                                     "-1 Load Preset From...",
-                                     "x -2 Save Preset",
-                                     "-3 Save Preset As..."};
-    EXPECT_EQ(describe(label().buildMenu()), expected);
+    EXPECT_EQ(describe(label().buildMenu()),
+              expectedMenu({"  4 Airy", "  > Bank", "    5 Cold", "  6 Warm"}));
 }
 
 TEST_F(PresetMenuTest, EmptyUserFolderStillListsUser)
 {
     makePanel();
-    const juce::StringArray expected{"1 Default",
-                                     "> Factory",
-                                     "  2 Lead",
-                                     "  3 Pad",
-                                     "> User",
-                                     "-",
-                                     "-1 Load Preset From...",
-                                     "x -2 Save Preset",
-                                     "-3 Save Preset As..."};
-    EXPECT_EQ(describe(label().buildMenu()), expected);
+    EXPECT_EQ(describe(label().buildMenu()), expectedMenu({}));
 }
 
 TEST_F(PresetMenuTest, FavouritesAreListedByNameWithIdsEndingAtMinusFour)
@@ -92,23 +89,8 @@ TEST_F(PresetMenuTest, FavouritesAreListedByNameWithIdsEndingAtMinusFour)
     writeFavourites({"$FACTORY/Default.preset", deep.getFullPathName(), warm.getFullPathName()});
     makePanel();
 
-    const juce::StringArray expected{"1 Default",
-                                     "> Factory",
-                                     "  2 Lead",
-                                     "  3 Pad",
-                                     "> User",
-                                     "  4 Deep.one",
-                                     "  5 Warm",
-                                     "-",
-                                     "> Favourites",
-                                     "  -6 Deep.one",
-                                     "  -5 Default",
-                                     "  -4 Warm",
-                                     "-",
-                                     "-1 Load Preset From...",
-                                     "x -2 Save Preset",
-                                     "-3 Save Preset As..."};
-    EXPECT_EQ(describe(label().buildMenu()), expected);
+    EXPECT_EQ(describe(label().buildMenu()),
+              expectedMenu({"  4 Deep.one", "  5 Warm"}, {"  -6 Deep.one", "  -5 Default", "  -4 Warm"}));
 
     // Favourites are kept in natural name order. The second one, a factory favourite, loads the
     // factory preset and turns the arrows to the favourites.

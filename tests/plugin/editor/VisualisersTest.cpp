@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -74,6 +75,23 @@ template <typename Tick> int ticksUntil(Tick&& tick, int limit = 20000)
     return -1;
 }
 
+// Ticks until the value the visualiser shows falls back: one whole turn. Each value is handed to
+// the check as it comes.
+template <typename Vis, typename Read, typename Check> int ticksPerTurn(Vis& vis, Read read, Check check)
+{
+    float last = std::invoke(read, vis);
+    return ticksUntil(
+        [&]
+        {
+            vis.timerCallback();
+            const float now = std::invoke(read, vis);
+            check(now);
+            const bool wrapped = now < last;
+            last = now;
+            return wrapped;
+        });
+}
+
 TEST_F(Visualisers, TheSilhouetteTurnsOnceIn314TicksAtRestAnd79AtFullSpeed)
 {
     struct Case
@@ -86,17 +104,12 @@ TEST_F(Visualisers, TheSilhouetteTurnsOnceIn314TicksAtRestAnd79AtFullSpeed)
         setWheel(c.wheel);
         OrvaniVis vis(processor);
         vis.stopTimer();
-        float last = vis.getPhase();
-        const auto wrapAt = ticksUntil(
-            [&]
-            {
-                vis.timerCallback();
-                const bool wrapped = vis.getPhase() < last;
-                last = vis.getPhase();
-                EXPECT_GE(last, 0.0f);
-                EXPECT_LE(last, twoPi);
-                return wrapped;
-            });
+        const auto wrapAt = ticksPerTurn(vis, &OrvaniVis::getPhase,
+                                         [](float phase)
+                                         {
+                                             EXPECT_GE(phase, 0.0f);
+                                             EXPECT_LE(phase, twoPi);
+                                         });
         EXPECT_NEAR(wrapAt, c.ticksPerTurn, 1.0) << "WHEEL " << c.wheel;
     }
 }
@@ -157,15 +170,7 @@ TEST_F(Visualisers, TheFlangePartTurnsOnceIn6283TicksAtRestAnd838AtFullSpeed)
         setWheel(c.wheel);
         FlangeVis vis(processor);
         vis.stopTimer();
-        float last = vis.getAngle();
-        const auto wrapAt = ticksUntil(
-            [&]
-            {
-                vis.timerCallback();
-                const bool wrapped = vis.getAngle() < last;
-                last = vis.getAngle();
-                return wrapped;
-            });
+        const auto wrapAt = ticksPerTurn(vis, &FlangeVis::getAngle, [](float) {});
         EXPECT_NEAR(wrapAt, c.ticksPerTurn, 5.0) << "WHEEL " << c.wheel;
     }
 }
@@ -533,14 +538,14 @@ TEST_F(Visualisers, TheSwayedGridLooksAsTheShearedFullSizeGrid)
     }
 }
 
-// A listener the processor still held after the visualiser went would be called through freed
+// A listener a parameter still held after the visualiser went would be called through freed
 // memory. A counting listener built in the same storage shows whether any call still arrives.
 TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
 {
-    struct Counting : juce::AudioProcessorListener
+    struct Counting : juce::AudioProcessorParameter::Listener
     {
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++calls; }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { ++calls; }
+        void parameterValueChanged(int, float) override { ++calls; }
+        void parameterGestureChanged(int, bool) override { ++calls; }
         int calls = 0;
     };
     auto check = [this](auto* tag)
@@ -548,7 +553,7 @@ TEST_F(Visualisers, ADestroyedVisualiserHearsNoMoreChanges)
         using Vis = std::remove_pointer_t<decltype(tag)>;
         alignas(Vis) unsigned char storage[sizeof(Vis)];
         auto* vis = new (storage) Vis(processor);
-        auto* asListener = static_cast<juce::AudioProcessorListener*>(vis);
+        auto* asListener = static_cast<juce::AudioProcessorParameter::Listener*>(vis);
         vis->~Vis();
         auto* counting = new (static_cast<void*>(asListener)) Counting;
         setWheel(0.3f);
