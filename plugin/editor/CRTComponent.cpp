@@ -1,6 +1,7 @@
 #include "CRTComponent.h"
 
 #include "EditorImages.h"
+#include "HelpTexts.h"
 #include "PluginProcessor.h"
 #include "Visualisers.h"
 
@@ -22,16 +23,6 @@ const std::array<std::array<const char*, 5>, 6> captionTable{{
     {"SPEED", "DEPTH", "DECAY", "GAIN", "MIX"},
     {"SIZE", "PRE DLY", "FLOW", "GAIN", "MIX"},
     {"MIX", "SHIFT", "HAAS", "DLY L", "DLY R"},
-}};
-
-// WHEEL, KNOB1 to KNOB4, BYPASS, SWITCH; the same texts as the hardware controls.
-const std::array<std::array<const char*, 7>, 6> helpTable{{
-    {"", "", "", "", "", "", ""},
-    {"Speed", "Feedback", "Resonance", "Gain", "Mix", "Bypass", "Sync"},
-    {"Speed", "Depth", "Spaghettification", "Shift", "Wet", "Bypass", "Wet Only"},
-    {"Speed", "Depth", "Decay", "Gain", "Mix", "Bypass", "Sync"},
-    {"Size", "Pre Dly", "Flow", "Gain", "Mix", "Bypass", "Gorge"},
-    {"Mix", "Shift", "Haas", "Delay L", "Delay R", "Bypass", "XTalk"},
 }};
 
 const std::array<const char*, 5> barIDs{"WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"};
@@ -168,7 +159,7 @@ void CRTComponent::updateControlsForEffect()
     const std::array<juce::Component*, 7> controls{&wheelBar, &knob1Bar,        &knob2Bar,       &knob3Bar,
                                                    &knob4Bar, &bypassIndicator, &switchIndicator};
     for (size_t i = 0; i < controls.size(); ++i)
-        controls[i]->setHelpText(helpTable[row][i]);
+        controls[i]->setHelpText(orvani::helpTexts[row][i]);
 
     for (size_t i = 0; i < visualisers.size(); ++i)
         if (visualisers[i] != nullptr)

@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "EditorImages.h"
+#include "HelpTexts.h"
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
 
@@ -16,16 +17,6 @@
 namespace
 {
 using orvani::softwareImage;
-
-// WHEEL, KNOB1 to KNOB4, BYPASS, SWITCH for no card and the five cards.
-const char* const helpTable[6][7] = {
-    {"", "", "", "", "", "", ""},
-    {"Speed", "Feedback", "Resonance", "Gain", "Mix", "Bypass", "Sync"},
-    {"Speed", "Depth", "Spaghettification", "Shift", "Wet", "Bypass", "Wet Only"},
-    {"Speed", "Depth", "Decay", "Gain", "Mix", "Bypass", "Sync"},
-    {"Size", "Pre Dly", "Flow", "Gain", "Mix", "Bypass", "Gorge"},
-    {"Mix", "Shift", "Haas", "Delay L", "Delay R", "Bypass", "XTalk"},
-};
 
 constexpr int notchesCard = 1;
 constexpr int deathFlangeCard = 3;
@@ -146,7 +137,7 @@ void PluginEditor::decodePicturesAhead()
 std::array<juce::String, 7> PluginEditor::helpTextsFor(int card)
 {
     std::array<juce::String, 7> texts;
-    const auto& row = helpTable[validCard(card)];
+    const auto& row = orvani::helpTexts[validCard(card)];
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = row[i];
     return texts;
