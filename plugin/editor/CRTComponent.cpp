@@ -26,6 +26,14 @@ const std::array<std::array<const char*, 5>, 6> captionTable{{
 }};
 
 const std::array<const char*, 5> barIDs{"WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"};
+
+// A visualiser of the screen, given what lies under it there.
+template <typename Vis> std::unique_ptr<juce::Component> placedOn(CRTComponent& screen, PluginProcessor& p)
+{
+    auto vis = std::make_unique<Vis>(p);
+    vis->paintUnder = [&screen, &child = *vis](juce::Graphics& g) { return screen.paintBehind(g, child); };
+    return vis;
+}
 } // namespace
 
 CRTComponent::CRTComponent(PluginProcessor& p)
@@ -35,9 +43,9 @@ CRTComponent::CRTComponent(PluginProcessor& p)
       knob3Bar(*p.apvts, "KNOB3", &p), knob4Bar(*p.apvts, "KNOB4", &p),
       bypassIndicator(*p.apvts, "BYPASS", &p), switchIndicator(*p.apvts, "SWITCH", &p),
       frameImage(orvani::softwareImage(BinaryData::Frame_png, BinaryData::Frame_pngSize)),
-      visualisers{std::make_unique<OrvaniVis>(p), std::make_unique<SingularityVis>(p),
-                  std::make_unique<FlangeVis>(p), std::make_unique<CanyonVis>(p),
-                  std::make_unique<MicroShiftVis>(p)}
+      visualisers{placedOn<OrvaniVis>(*this, p), placedOn<SingularityVis>(*this, p),
+                  placedOn<FlangeVis>(*this, p), placedOn<CanyonVis>(*this, p),
+                  placedOn<MicroShiftVis>(*this, p)}
 {
     for (auto* c : std::initializer_list<juce::Component*>{&bypassIndicator, &switchIndicator, &wheelBar,
                                                            &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar})
@@ -51,7 +59,7 @@ CRTComponent::CRTComponent(PluginProcessor& p)
         bar->setTextBoxStyle(juce::Slider::NoTextBox, bar->isTextBoxEditable(), bar->getTextBoxWidth(),
                              bar->getTextBoxHeight());
 
-    // Each paints what lies under it into its still picture (paintBehind).
+    // Each paints what lies under it into its still picture (placedOn gives it paintBehind).
     for (auto& vis : visualisers)
     {
         vis->setOpaque(true);
@@ -207,14 +215,13 @@ bool CRTComponent::paintBehind(juce::Graphics& g, const juce::Component& child)
 {
     const juce::Graphics::ScopedSaveState saved(g);
     g.setOrigin(-child.getPosition());
-    if (paintUnder)
+    bool covered = false;
     {
         const juce::Graphics::ScopedSaveState underSaved(g);
-        g.setOrigin(-getPosition());
-        paintUnder(g);
+        covered = orvani::paintUnder(paintUnder, g);
     }
     paintScreen(g);
-    return static_cast<bool>(paintUnder);
+    return covered;
 }
 
 void CRTComponent::paintScanlines(juce::Graphics& g)
