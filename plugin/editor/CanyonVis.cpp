@@ -3,6 +3,7 @@
 #include "EditorImages.h"
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
+#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -33,7 +34,7 @@ void CanyonVis::parameterGestureChanged(int, bool) {}
 void CanyonVis::timerCallback()
 {
     const auto z = zoom.load(std::memory_order_relaxed);
-    if (z != zoomAskedFor)
+    if (z != zoomAskedFor && !orvani::isOutOfSight(*this))
     {
         zoomAskedFor = z;
         repaint();

@@ -1,6 +1,7 @@
 #include "FlangeVis.h"
 
 #include "EditorImages.h"
+#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -62,7 +63,8 @@ void FlangeVis::timerCallback()
     angle += valueOf(wheel) * 0.0065f + 0.001f;
     if (angle > orvani::twoPi)
         angle -= orvani::twoPi;
-    repaint(turningBounds());
+    if (!orvani::isOutOfSight(*this))
+        repaint(turningBounds());
 }
 
 void FlangeVis::paint(juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "EditorImages.h"
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
+#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -46,7 +47,7 @@ void MicroShiftVis::parameterGestureChanged(int, bool) {}
 void MicroShiftVis::timerCallback()
 {
     const auto s = spread.load(std::memory_order_relaxed);
-    if (s != spreadAskedFor)
+    if (s != spreadAskedFor && !orvani::isOutOfSight(*this))
     {
         spreadAskedFor = s;
         repaint();

@@ -1,6 +1,7 @@
 #include "OrvaniVis.h"
 
 #include "EditorImages.h"
+#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -33,8 +34,8 @@ void OrvaniVis::timerCallback()
     phase += valueOf(wheel) * 0.06f + 0.02f;
     if (phase > orvani::twoPi)
         phase -= orvani::twoPi;
-    // Only the cell moves, and only when another one is shown.
-    if (spriteIndex(phase) != shown)
+    // Only the cell moves, and only when another one is shown to somebody.
+    if (spriteIndex(phase) != shown && !orvani::isOutOfSight(*this))
         repaint(cellBounds());
 }
 

@@ -1,6 +1,7 @@
 #include "SingularityVis.h"
 
 #include "EditorImages.h"
+#include "QMOutOfSight.h"
 #include "ShearedGrid.h"
 
 #include <BinaryData.h>
@@ -28,7 +29,8 @@ void SingularityVis::timerCallback()
     shear += (valueOf(wheel) * 0.0018f + 0.001f) * direction;
     if (shear > 0.5f || !(shear >= -0.5f))
         direction = -direction;
-    repaint();
+    if (!orvani::isOutOfSight(*this))
+        repaint();
 }
 
 void SingularityVis::paint(juce::Graphics& g)

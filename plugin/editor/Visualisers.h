@@ -2,7 +2,10 @@
 
 // The animated pictures of the retro screen, one per card. None of them looks at the audio: the
 // Notches, Singularity and Death Flange pictures move on a 40 ms timer whose speed follows WHEEL;
-// the Canyon and Micro Pitch Shift pictures follow WHEEL (and KNOB1) when they change.
+// the Canyon and Micro Pitch Shift pictures follow WHEEL (and KNOB1) when they change. While
+// nobody can see them (hidden, or their window minimised or hidden by the host) the timers still
+// move the animations on but ask for no repaint, so that shown again they are where they would
+// have been.
 //
 // Parameter changes reach CanyonVis and MicroShiftVis on whichever thread made them, the audio
 // thread included. There they only store the new value in an atomic; a message-thread timer
