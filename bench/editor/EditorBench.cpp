@@ -58,6 +58,16 @@ double heapMegabytes()
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+// Runs the message loop for the given time: the calling (message) thread's share of one core.
+double messageThreadPercentOver(int ms)
+{
+    const auto start = threadSeconds();
+    const auto wall = juce::Time::getMillisecondCounterHiRes();
+    orvani::test::pumpMessagesFor(ms);
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+    return 100.0 * (threadSeconds() - start) / seconds;
+}
+
 // One paint of the whole window, as the host's window would get it.
 void BM_EditorPaint(benchmark::State& state)
 {
@@ -152,11 +162,7 @@ void BM_EditorIdle(benchmark::State& state)
             editor->setVisible(true);
         }
         orvani::test::pumpMessagesFor(500); // opening and its first paints
-        const auto start = threadSeconds();
-        const auto wall = juce::Time::getMillisecondCounterHiRes();
-        orvani::test::pumpMessagesFor(10000);
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
-        state.counters["core_percent"] = 100.0 * (threadSeconds() - start) / seconds;
+        state.counters["core_percent"] = messageThreadPercentOver(10000);
         editor.reset();
     }
 }
@@ -170,9 +176,12 @@ BENCHMARK(BM_EditorIdle)
     ->ArgNames({"card", "width"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
 // The editor that nobody can see for 10 s: its window minimised (1), or the host's window it is
 // embedded in hidden by the host (2). Nothing on the screen changes, so this should cost next to
-// nothing beyond the message loop's own waiting (card -1 above).
+// nothing beyond the message loop's own waiting, measured for 5 s just before the editor opens
+// (on a busy machine that varies by a core percent or so from one run to the next):
+// editor_percent is the difference.
 void BM_EditorIdleHidden(benchmark::State& state)
 {
     const auto card = static_cast<int>(state.range(0));
@@ -186,6 +195,7 @@ void BM_EditorIdleHidden(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        const auto loop = messageThreadPercentOver(5000);
         auto editor = openEditor(*p, 720);
         void* host = minimised ? nullptr : windows.makeHostWindow(editor->getWidth(), editor->getHeight());
         editor->addToDesktop(0, host);
@@ -196,11 +206,9 @@ void BM_EditorIdleHidden(benchmark::State& state)
         else
             windows.hide(host);
         orvani::test::pumpMessagesFor(200);
-        const auto start = threadSeconds();
-        const auto wall = juce::Time::getMillisecondCounterHiRes();
-        orvani::test::pumpMessagesFor(10000);
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
-        state.counters["core_percent"] = 100.0 * (threadSeconds() - start) / seconds;
+        const auto hidden = messageThreadPercentOver(10000);
+        state.counters["core_percent"] = hidden;
+        state.counters["editor_percent"] = hidden - loop;
         editor.reset();
     }
 }
