@@ -392,7 +392,9 @@ TEST_P(HostedEditor, AKnobTurnedInTheEditorReachesTheHostsParameter)
     } seen;
     knob1->addListener(&seen);
 
-    const juce::Point<int> where(lv2 ? 60 : 1150, 380);
+    // Nearly off the virtual screen, over no window another test looks at: the wheel events go
+    // to the window itself, wherever it lies.
+    const juce::Point<int> where(1900, 1180);
     auto editor = openEditor(*p, where);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->getWidth(), 720);
