@@ -132,7 +132,7 @@ WheelParameter::WheelParameter(const juce::ParameterID& parameterID, const juce:
 bool WheelParameter::isSynced() const noexcept
 {
     const auto e = effect.load(std::memory_order_relaxed);
-    return syncOn.load(std::memory_order_relaxed) && (e == 1 || e == 3);
+    return syncOn.load(std::memory_order_relaxed) && orvani::isTempoSynced(orvani::cardFromNumber(e));
 }
 
 float WheelParameter::getDefaultValue() const

@@ -21,16 +21,6 @@ const juce::String pulseSpeedLabel{"PulseSpeed"}, depthLabel{"Depth"}, singulari
     preDelayLabel{"PreDelay"}, toggleLabel{"Toggle"}, haasLabel{"Haas"}, leftDelayLabel{"LDelay"},
     rightDelayLabel{"RDelay"}, decayOnLabel{"DecayOn"}, decayOffLabel{"DecayOff"}, minDelayLabel{"Min Delay"},
     leftShiftLabel{"LShift"}, rightShiftLabel{"RShift"};
-
-enum Card
-{
-    noCard = 0,
-    notchesCard,
-    singularityCard,
-    deathFlangeCard,
-    canyonCard,
-    shifterCard
-};
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -142,7 +132,7 @@ void PluginProcessor::selectCard(int index)
 {
     // The card is a property of the state tree, which a host restore may be replacing.
     const juce::ScopedLock lock(presetManager->stateLock);
-    const auto n = juce::jlimit(0, 5, index);
+    const auto n = juce::jlimit(cardNumber(Card::none), cardNumber(Card::microPitchShift), index);
     dspSelection.store(n, std::memory_order_relaxed);
     apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
     effectRack.activeEffect.store(n, std::memory_order_relaxed);
@@ -277,9 +267,9 @@ float PluginProcessor::rateFor(int effect) noexcept
 void PluginProcessor::updateDspParameters()
 {
     const auto e = dspSelection.load(std::memory_order_relaxed);
-    switch (e)
+    switch (cardFromNumber(e))
     {
-    case notchesCard:
+    case Card::notches:
     {
         auto& notches = effectRack.notches;
         notches.setSpeed(rateFor(e));
@@ -290,7 +280,7 @@ void PluginProcessor::updateDspParameters()
         notches.setBypass(raw(bypassPosition));
         break;
     }
-    case singularityCard:
+    case Card::singularity:
         effectRack.setSingularityParameter(pulseSpeedLabel, real(wheelRow, e));
         effectRack.setSingularityParameter(depthLabel, real(knob1Row, e));
         effectRack.setSingularityParameter(singularityLabel, real(knob2Row, e));
@@ -299,7 +289,7 @@ void PluginProcessor::updateDspParameters()
         effectRack.setSingularityParameter(wetLabel, raw(switchPosition));
         effectRack.setSingularityParameter(bypassLabel, raw(bypassPosition));
         break;
-    case deathFlangeCard:
+    case Card::deathFlange:
         effectRack.setFlangeParameter(gangRateLabel, rateFor(e));
         effectRack.setFlangeParameter(gangDepthLabel, real(knob1Row, e));
         effectRack.setFlangeParameter(decayLabel, real(knob2Row, e));
@@ -307,7 +297,7 @@ void PluginProcessor::updateDspParameters()
         effectRack.setFlangeParameter(mixLabel, real(knob4Row, e));
         effectRack.setFlangeParameter(bypassLabel, raw(bypassPosition));
         break;
-    case canyonCard:
+    case Card::canyon:
     {
         // The decays and the flow go straight into the module's registry, the rest through the
         // rack; both reach the same graph.
@@ -323,7 +313,7 @@ void PluginProcessor::updateDspParameters()
         effectRack.setCanyonParameter(bypassLabel, raw(bypassPosition));
         break;
     }
-    case shifterCard:
+    case Card::microPitchShift:
     {
         auto& shifter = effectRack.shifter;
         const auto shift = real(knob1Row, e);
@@ -337,7 +327,7 @@ void PluginProcessor::updateDspParameters()
         effectRack.setShifterParameter(bypassLabel, raw(bypassPosition));
         break;
     }
-    default:
+    case Card::none:
         break;
     }
 }

@@ -58,6 +58,10 @@ public:
     EffectRack effectRack;
     // Written on the message thread, read by the audio thread at each block.
     std::atomic<int> dspSelection{1};
+    orvani::Card selectedCard() const noexcept
+    {
+        return orvani::cardFromNumber(dspSelection.load(std::memory_order_relaxed));
+    }
     orvani::DivisionTable divisionBeats{};
     juce::AudioPlayHead::CurrentPositionInfo syncPosition;
     orvani::NameTable parameterNames;

@@ -1,6 +1,7 @@
 #include "ScreenControls.h"
 
 #include "EditorFonts.h"
+#include "ParameterTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +200,8 @@ juce::String CRTSwitchWidget::displayText() const
     juce::String name;
     if (auto* p = state.getParameter(parameterID))
         name = p->getName(10).toUpperCase();
-    if (auto* s = state.getParameter("SWITCH"); s != nullptr && s->getName(10) == "NONE")
+    if (auto* s = state.getParameter(orvani::parameterId(orvani::switchPosition));
+        s != nullptr && s->getName(10) == "NONE")
         name = "<-->";
     const auto marked = "*" + name + "*";
     return getToggleState() ? marked : marked.replace("*", " ");
