@@ -140,6 +140,7 @@ void CRTComponent::resized()
 //==============================================================================
 void CRTComponent::updateControlsForEffect()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto card = processor.selectedCard();
     orvani::showCardOnControls(*processor.apvts, card,
                                {&wheelBar, &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar}, bypassIndicator,

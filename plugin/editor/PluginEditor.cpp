@@ -217,6 +217,7 @@ void PluginEditor::resized()
 
 void PluginEditor::updateControlsForEffect()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     orvani::showCardOnControls(*pluginProcessor.apvts, pluginProcessor.selectedCard(),
                                {&wheel, &knob1, &knob2, &knob3, &knob4}, bypassSwitch, modeSwitch);
     screen.updateControlsForEffect();
@@ -232,6 +233,7 @@ void PluginEditor::updateWheelMode()
 
 void PluginEditor::refreshForSelectedEffect()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     updateControlsForEffect();
     updateWheelMode();
     resized();
