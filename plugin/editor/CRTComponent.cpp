@@ -160,7 +160,8 @@ void CRTComponent::updateControlsForEffect()
         if (visualisers[i] != nullptr)
             visualisers[i]->setVisible(static_cast<int>(i) + 1 == orvani::cardNumber(card));
 
-    // Only a real change repaints: the face may call this from its own paint.
+    // Only a change of captions repaints: the face also refreshes with the card unchanged (when
+    // the chooser shows or hides, when SWITCH changes).
     if (changed)
     {
         under.forget();
