@@ -192,21 +192,25 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
 
 // During a fade the block is the graph's output and the module's input mixed by the fade gain,
 // so a change of card never drops the signal; once the fade is up the graph's output is exact.
+// A graph starting from silence takes its input through the same gain while it rises.
 TEST(EffectModule, FadeMixesTheGraphOutputWithTheInput)
 {
     ProbeModule module;
     module.prepare(specFor(kRate, 480));
     module.setParameter("Gain", 3.0f);
-    const float step = static_cast<float>(1.0 / (0.2 * kRate));
+    juce::ADSR attack; // the module's own fade, value for value
+    attack.setSampleRate(kRate);
+    attack.setParameters({0.2f, 1.0f, 1.0f, 0.2f});
+    attack.noteOn();
     for (int k = 0; k < 21; ++k)
     {
         Block b(480, 0.25f, -0.5f);
         b.run(module, false);
         for (int i = 0; i < 480; ++i)
         {
-            const float e = std::min(1.0f, static_cast<float>(k * 480 + i + 1) * step);
-            ASSERT_NEAR(b.left(i), e * 0.75f + (1.0f - e) * 0.25f, 1e-4f) << k << ", " << i;
-            ASSERT_NEAR(b.right(i), e * -1.5f + (1.0f - e) * -0.5f, 1e-4f) << k << ", " << i;
+            const float e = attack.getNextSample();
+            ASSERT_NEAR(b.left(i), e * 3.0f * (e * 0.25f) + (1.0f - e) * 0.25f, 1e-6f) << k << ", " << i;
+            ASSERT_NEAR(b.right(i), e * 3.0f * (e * -0.5f) + (1.0f - e) * -0.5f, 1e-6f) << k << ", " << i;
         }
     }
     Block held(480, 0.25f, -0.5f);
@@ -250,7 +254,8 @@ TEST(EffectModule, StartFromIdleClearsTheGraphFirst)
     module.prepare(specFor(kRate, 480));
     auto& graph = module.getGraph();
     module.setParameter("Echo", 1.0f);
-    Block(480, 0.5f, 0.25f).run(module, false);
+    for (int k = 0; k < 21; ++k) // past the rise, which takes the input through the fade
+        Block(480, 0.5f, 0.25f).run(module, false);
     for (int k = 0; k < 21; ++k)
         Block(480, 0.5f, 0.25f).run(module, true);
     ASSERT_FALSE(module.isFadeActive());
@@ -281,6 +286,8 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 
     Block first(256, 0.1f, 0.2f);
     first.run(module, false);
+    const float held = graph.previous[0];
+    ASSERT_NE(held, 0.0f);
     const int clears = graph.clears;
     module.prepare(specFor(96000.0, 128));
     EXPECT_EQ(graph.inits, 1);
@@ -288,7 +295,7 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
     EXPECT_EQ(graph.rate, 96000);
     EXPECT_EQ(graph.gain, 3.0f);
     EXPECT_EQ(graph.echo, 0.5f) << "fixed control set again";
-    EXPECT_EQ(graph.previous[0], 0.1f) << "state kept";
+    EXPECT_EQ(graph.previous[0], held) << "state kept";
     EXPECT_EQ(module.getSpec().maximumBlockSize, 128u);
     EXPECT_EQ(module.getSpec().sampleRate, 96000.0);
 }
