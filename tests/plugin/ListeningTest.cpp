@@ -420,6 +420,31 @@ TEST(Listening, TransportStartWithAudioFlowingNeitherClicksNorDropsOut)
         }
 }
 
+// What the start of playback clears: a few milliseconds after it, every card's tail from before
+// is gone but the Canyon's, whose reverb lines the start of playback keeps.
+TEST(Listening, TransportStartClearsEveryTailButTheCanyons)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        Session s(card);
+        TransportHead head;
+        s.processor->setPlayHead(&head);
+        s.runSeconds(1.0);
+        s.silent = true;
+        head.playing = true;
+        const int start = s.runSeconds(0.3);
+        s.processor->setPlayHead(nullptr);
+        const auto tail = measure(s, start + s.framesOf(0.02), s.frames());
+        if (printFigures())
+            std::printf("after the start of playback %-18s tail peak %7.1f dBFS\n", kCardNames[card],
+                        toDb(tail.peak));
+        if (card == 4)
+            EXPECT_GT(toDb(tail.peak), -60.0) << kCardNames[card];
+        else
+            EXPECT_EQ(tail.peak, 0.0) << kCardNames[card];
+    }
+}
+
 // prepareToPlay again while the tone plays, at the same rate and at a new one: everything is
 // cleared, the look-ahead's silence comes out, and then the sound comes back through a short fade
 // instead of a step, the card rising again as a card put back in.
