@@ -7,7 +7,7 @@ namespace orvani::visualiser
 {
 juce::RangedAudioParameter* wheelOf(PluginProcessor& processor)
 {
-    return processor.apvts->getParameter(parameterIds()[wheelPosition]);
+    return processor.apvts->getParameter(parameterId(wheelPosition));
 }
 
 float valueOf(const juce::RangedAudioParameter* parameter) noexcept
