@@ -12,9 +12,7 @@ juce::Image decoded(const void* data, int size)
 
 juce::Image softwareImage(const void* data, int size)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        return PictureKeeper::get().picture(data, size);
-    return decoded(data, size);
+    return PictureKeeper::get().picture(data, size);
 }
 
 juce::Image privateSoftwareImage(const void* data, int size)
@@ -32,34 +30,58 @@ PictureKeeper::~PictureKeeper()
 
 PictureKeeper& PictureKeeper::get()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
     return *getInstance();
 }
 
 juce::Image PictureKeeper::picture(const void* data, int size)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (const auto kept = pictures.find(data); kept != pictures.end())
-        return kept->second;
+    {
+        const juce::ScopedLock held(lock);
+        if (const auto kept = pictures.find(data); kept != pictures.end())
+            return kept->second;
+    }
+    // Decoded outside the lock: JUCE's cache has its own.
     auto image = decoded(data, size);
-    if (image.isValid())
-        pictures.emplace(data, image);
-    return image;
+    if (!image.isValid())
+        return image;
+    const juce::ScopedLock held(lock);
+    return pictures.emplace(data, image).first->second;
 }
 
 bool PictureKeeper::isKept(const void* data) const
 {
+    const juce::ScopedLock held(lock);
     return pictures.find(data) != pictures.end();
 }
 
 void PictureKeeper::release()
 {
     stopTimer();
-    pictures.clear();
+    std::map<const void*, juce::Image> released;
+    {
+        const juce::ScopedLock held(lock);
+        // An editor that opened meanwhile keeps them.
+        if (holds > 0)
+            return;
+        released.swap(pictures);
+    }
 }
 
-size_t PictureKeeper::keptBytes() const noexcept
+int PictureKeeper::keptCount() const
 {
+    const juce::ScopedLock held(lock);
+    return static_cast<int>(pictures.size());
+}
+
+int PictureKeeper::openEditors() const
+{
+    const juce::ScopedLock held(lock);
+    return holds;
+}
+
+size_t PictureKeeper::keptBytes() const
+{
+    const juce::ScopedLock held(lock);
     size_t bytes = 0;
     for (const auto& [data, image] : pictures)
     {
@@ -78,6 +100,7 @@ void PictureKeeper::timerCallback()
 PictureKeeper::Hold::Hold()
 {
     auto& keeper = get();
+    const juce::ScopedLock held(keeper.lock);
     ++keeper.holds;
     keeper.stopTimer();
 }
@@ -85,7 +108,11 @@ PictureKeeper::Hold::Hold()
 PictureKeeper::Hold::~Hold()
 {
     // Gone already only when JUCE shut down before the editor closed: nothing left to keep.
-    if (auto* keeper = getInstanceWithoutCreating(); keeper != nullptr && --keeper->holds == 0)
-        keeper->startTimer(keeper->keepTime);
+    auto* keeper = getInstanceWithoutCreating();
+    if (keeper == nullptr)
+        return;
+    const juce::ScopedLock held(keeper->lock);
+    if (--keeper->holds == 0)
+        keeper->startTimer(keeper->keepTime.load(std::memory_order_relaxed));
 }
 } // namespace orvani

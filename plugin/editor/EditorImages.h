@@ -13,18 +13,23 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <map>
 
 namespace orvani
 {
-/** The embedded picture as a software image; its pixels may be shared and must not be changed.
-    On the message thread the picture is kept by the picture keeper. */
+/** The embedded picture as a software image, kept by the picture keeper; its pixels may be
+    shared and must not be changed. */
 juce::Image softwareImage(const void* data, int size);
 /** A private software copy of the embedded picture, safe to change. */
 juce::Image privateSoftwareImage(const void* data, int size);
 
 /** Holds the editor's decoded pictures while an editor is open and for a minute after the last one
-    closed; released then, and when JUCE shuts down. Message thread only. */
+    closed; released then, and when JUCE shuts down. Editors open and close on the host's UI
+    thread, but a bundle's copy of JUCE on Linux runs its timers on a message thread of its own
+    until the host's run loop is attached, so the release can come from another thread than the
+    openings: the kept pictures and the count of open editors are guarded by a lock (never taken
+    on the audio thread). */
 class PictureKeeper : private juce::Timer, public juce::DeletedAtShutdown
 {
 public:
@@ -53,25 +58,26 @@ public:
         them). */
     void release();
 
-    int keptCount() const noexcept { return static_cast<int>(pictures.size()); }
+    int keptCount() const;
     /** Decoded size of the kept pictures, in bytes. */
-    size_t keptBytes() const noexcept;
-    int openEditors() const noexcept { return holds; }
+    size_t keptBytes() const;
+    int openEditors() const;
     bool isReleaseDue() const noexcept { return isTimerRunning(); }
 
     static constexpr int keepMs = 60000;
     /** How long the pictures stay after the last editor closed (keepMs; tests shorten it). */
-    void setKeepTime(int milliseconds) noexcept { keepTime = milliseconds; }
+    void setKeepTime(int milliseconds) noexcept { keepTime.store(milliseconds, std::memory_order_relaxed); }
 
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL(PictureKeeper)
+    JUCE_DECLARE_SINGLETON(PictureKeeper, false)
 
 private:
     PictureKeeper() = default;
     void timerCallback() override;
 
+    juce::CriticalSection lock;
     std::map<const void*, juce::Image> pictures;
     int holds = 0;
-    int keepTime = keepMs;
+    std::atomic<int> keepTime{keepMs};
 
     JUCE_DECLARE_NON_COPYABLE(PictureKeeper)
 };

@@ -98,12 +98,19 @@ TEST_F(Keeper, ThePicturesGoAMomentAfterTheLastEditorClosed)
     EXPECT_TRUE(fresh.isValid());
 }
 
-TEST_F(Keeper, PicturesAskedForOffTheMessageThreadAreNotKept)
+// In a bundle on Linux the editor may open on the host's UI thread while the bundle's own JUCE
+// runs its timers, and so the release, on another: the keeper is safe from either.
+TEST_F(Keeper, PicturesAskedForOnAnotherThreadAreKeptAndShared)
 {
-    juce::Image decoded;
+    juce::Image elsewhere;
     std::thread worker(
-        [&] { decoded = orvani::softwareImage(BinaryData::Canyon_png, BinaryData::Canyon_pngSize); });
+        [&] { elsewhere = orvani::softwareImage(BinaryData::Canyon_png, BinaryData::Canyon_pngSize); });
+    const auto here = orvani::softwareImage(BinaryData::Canyon_png, BinaryData::Canyon_pngSize);
     worker.join();
-    EXPECT_TRUE(decoded.isValid());
-    EXPECT_FALSE(keeper().isKept(BinaryData::Canyon_png));
+    ASSERT_TRUE(elsewhere.isValid());
+    EXPECT_TRUE(keeper().isKept(BinaryData::Canyon_png));
+    // Both threads may have decoded it; the keeper hands out the one it kept from then on.
+    EXPECT_EQ(orvani::softwareImage(BinaryData::Canyon_png, BinaryData::Canyon_pngSize).getPixelData(),
+              orvani::softwareImage(BinaryData::Canyon_png, BinaryData::Canyon_pngSize).getPixelData());
+    juce::ignoreUnused(here);
 }
