@@ -369,22 +369,22 @@ TEST_P(HostedEditor, AHostsBoxOfAnotherAspectRatioShowsTheWholeDevice)
 
         // The footer, the device's bottom strip, is on the screen inside the window: the bars'
         // dark grey where a frame scaled by the width alone showed the face further up. A test
-        // running at the same time may open a window over it for a moment: looked at until two
-        // looks agree with the window raised.
+        // running at the same time may open a window over it for a moment, and a busy machine
+        // repaints late: looked at with the window raised until it shows, for up to 5 s.
         const auto footerHeight = static_cast<int>(69.0f * c.scale);
         const auto footer =
             juce::Rectangle<int>(10, c.fittedHeight - footerHeight + 4, 150, footerHeight - 8) + where;
         juce::Colour seen;
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            editor->toFront(false);
-            pumpMessagesFor(300);
-            const auto now = averageOnScreen(footer);
-            if (attempt > 0 && now == seen)
-                break;
-            seen = now;
-        }
-        EXPECT_LT(colourDistance(seen, juce::Colour(0xff222222)), 24) << seen.toString();
+        const auto shown = pumpMessagesUntil(
+            [&]
+            {
+                editor->toFront(false);
+                pumpMessagesFor(100);
+                seen = averageOnScreen(footer);
+                return colourDistance(seen, juce::Colour(0xff222222)) < 24;
+            },
+            5000);
+        EXPECT_TRUE(shown) << seen.toString();
         editor.reset();
         pumpMessagesFor(100);
 
