@@ -40,30 +40,9 @@ const juce::Point<int> windowPlace{100, 100};
 // A still part of the face in the default 720 x 796 window: the device's name, lower left.
 const juce::Rectangle<int> stillArea = juce::Rectangle<int>(30, 700, 100, 30) + windowPlace;
 
-juce::Colour averageOnScreen()
-{
-    const auto image = orvani::hosted::captureScreen(stillArea);
-    if (!image.isValid())
-        return {};
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt(x, y);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-    const auto n = static_cast<double>(image.getWidth() * image.getHeight());
-    return juce::Colour(static_cast<juce::uint8>(r / n), static_cast<juce::uint8>(g / n),
-                        static_cast<juce::uint8>(b / n));
-}
-
 bool near(juce::Colour a, juce::Colour b)
 {
-    return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
-               std::abs(a.getBlue() - b.getBlue()) <=
-           6;
+    return orvani::hosted::colourDistance(a, b) <= 6;
 }
 
 // Opens the editor in a window of its own, as a host shows it; returns the milliseconds until
@@ -85,7 +64,7 @@ double openEditor(juce::AudioPluginInstance& p, std::unique_ptr<juce::AudioProce
     {
         while (juce::dispatchNextMessageOnSystemQueue(true))
             ;
-        const auto now = averageOnScreen();
+        const auto now = orvani::hosted::averageOnScreen(stillArea);
         if (!learning && near(now, face))
             return juce::Time::getMillisecondCounterHiRes() - start;
         if (learning)

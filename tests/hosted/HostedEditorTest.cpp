@@ -129,31 +129,8 @@ private:
     int saved = -1;
 };
 
-// The average colour of an area of the screen.
-juce::Colour averageOnScreen(juce::Rectangle<int> area)
-{
-    const auto image = orvani::hosted::captureScreen(area);
-    if (!image.isValid())
-        return {};
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt(x, y);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-    const auto n = static_cast<double>(image.getWidth() * image.getHeight());
-    return juce::Colour(static_cast<juce::uint8>(r / n), static_cast<juce::uint8>(g / n),
-                        static_cast<juce::uint8>(b / n));
-}
-
-int colourDistance(juce::Colour a, juce::Colour b)
-{
-    return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
-           std::abs(a.getBlue() - b.getBlue());
-}
+using orvani::hosted::averageOnScreen;
+using orvani::hosted::colourDistance;
 
 class HostedEditor : public ::testing::TestWithParam<FormatCase>
 {
