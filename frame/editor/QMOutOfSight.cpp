@@ -24,24 +24,55 @@ bool isViewable(juce::ComponentPeer& peer)
     return attributes.map_state == IsViewable;
 }
 #endif
-} // namespace
 
-bool isOutOfSight(const juce::Component& component)
+// The top-level component, or nullptr when the component or a parent is hidden.
+const juce::Component* shownTop(const juce::Component& component)
 {
     const juce::Component* top = &component;
     for (auto* c = &component; c != nullptr; c = c->getParentComponent())
     {
         if (!c->isVisible())
-            return true;
+            return nullptr;
         top = c;
     }
+    return top;
+}
+
+// Whether the window system shows the window: not minimised, and mapped with every window it lies in.
+bool windowIsOutOfSight(juce::ComponentPeer& peer)
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (!isViewable(peer))
+        return true;
+#endif
+    return peer.isMinimised();
+}
+} // namespace
+
+bool isOutOfSight(const juce::Component& component)
+{
+    const auto* top = shownTop(component);
+    if (top == nullptr)
+        return true;
+    auto* peer = top->getPeer();
+    return peer != nullptr && windowIsOutOfSight(*peer);
+}
+
+bool SightCheck::isOutOfSight(const juce::Component& component)
+{
+    const auto* top = shownTop(component);
+    if (top == nullptr)
+        return true;
     auto* peer = top->getPeer();
     if (peer == nullptr)
         return false;
-#if JUCE_LINUX || JUCE_BSD
-    if (!isViewable(*peer))
-        return true;
-#endif
-    return peer->isMinimised();
+    const auto now = juce::Time::getMillisecondCounter();
+    if (peer != peerAsked || now - askedAt >= interval)
+    {
+        windowOutOfSight = windowIsOutOfSight(*peer);
+        peerAsked = peer;
+        askedAt = now;
+    }
+    return windowOutOfSight;
 }
 } // namespace orvani

@@ -3,7 +3,6 @@
 #include "EditorImages.h"
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
-#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -34,7 +33,7 @@ void CanyonVis::parameterGestureChanged(int, bool) {}
 void CanyonVis::timerCallback()
 {
     const auto z = zoom.load(std::memory_order_relaxed);
-    if (z != zoomAskedFor && !orvani::isOutOfSight(*this))
+    if (z != zoomAskedFor && !sight.isOutOfSight(*this))
     {
         zoomAskedFor = z;
         repaint();

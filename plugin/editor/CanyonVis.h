@@ -2,6 +2,7 @@
 
 #include "PaintUnder.h"
 #include "QMKeptPicture.h"
+#include "QMOutOfSight.h"
 #include "VisualiserSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,6 +39,8 @@ private:
     double zoomAskedFor = 1.0; // message thread only
     QMKeptPicture kept;
     double keptZoom = 0.0; // the zoom the kept picture shows; message thread only
+
+    orvani::SightCheck sight; // whether anybody sees the window, for the timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CanyonVis)
 };

@@ -1,7 +1,6 @@
 #include "FlangeVis.h"
 
 #include "EditorImages.h"
-#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -63,7 +62,7 @@ void FlangeVis::timerCallback()
     angle += valueOf(wheel) * 0.0065f + 0.001f;
     if (angle > orvani::twoPi)
         angle -= orvani::twoPi;
-    if (!orvani::isOutOfSight(*this))
+    if (!sight.isOutOfSight(*this))
         repaint(turningBounds());
 }
 

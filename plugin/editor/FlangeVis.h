@@ -2,6 +2,7 @@
 
 #include "PaintUnder.h"
 #include "QMKeptPicture.h"
+#include "QMOutOfSight.h"
 #include "VisualiserSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +43,8 @@ private:
     const float reach; // of the moving part's visible pixels from its centre
     QMKeptPicture keptMovingPart;
     QMKeptPicture keptStaticPart;
+
+    orvani::SightCheck sight; // whether anybody sees the window, for the timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FlangeVis)
 };

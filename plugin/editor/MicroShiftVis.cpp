@@ -3,7 +3,6 @@
 #include "EditorImages.h"
 #include "ParameterTables.h"
 #include "PluginProcessor.h"
-#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -47,7 +46,7 @@ void MicroShiftVis::parameterGestureChanged(int, bool) {}
 void MicroShiftVis::timerCallback()
 {
     const auto s = spread.load(std::memory_order_relaxed);
-    if (s != spreadAskedFor && !orvani::isOutOfSight(*this))
+    if (s != spreadAskedFor && !sight.isOutOfSight(*this))
     {
         spreadAskedFor = s;
         repaint();

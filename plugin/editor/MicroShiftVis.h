@@ -2,6 +2,7 @@
 
 #include "PaintUnder.h"
 #include "QMKeptPicture.h"
+#include "QMOutOfSight.h"
 #include "VisualiserSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,6 +44,8 @@ private:
     juce::Image ghostPeacock;
     QMKeptPicture kept;
     double keptSpread = -1.0; // the spread the kept picture shows; message thread only
+
+    orvani::SightCheck sight; // whether anybody sees the window, for the timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MicroShiftVis)
 };

@@ -1,7 +1,6 @@
 #include "OrvaniVis.h"
 
 #include "EditorImages.h"
-#include "QMOutOfSight.h"
 
 #include <BinaryData.h>
 
@@ -35,7 +34,7 @@ void OrvaniVis::timerCallback()
     if (phase > orvani::twoPi)
         phase -= orvani::twoPi;
     // Only the cell moves, and only when another one is shown to somebody.
-    if (spriteIndex(phase) != shown && !orvani::isOutOfSight(*this))
+    if (spriteIndex(phase) != shown && !sight.isOutOfSight(*this))
         repaint(cellBounds());
 }
 

@@ -2,6 +2,7 @@
 
 #include "PaintUnder.h"
 #include "QMKeptPicture.h"
+#include "QMOutOfSight.h"
 #include "VisualiserSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,6 +38,8 @@ private:
     const juce::Image spriteSheet;
     float phase = 0.0f;
     QMKeptPicture keptBackground;
+
+    orvani::SightCheck sight; // whether anybody sees the window, for the timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvaniVis)
 };

@@ -1,7 +1,6 @@
 #include "SingularityVis.h"
 
 #include "EditorImages.h"
-#include "QMOutOfSight.h"
 #include "ShearedGrid.h"
 
 #include <BinaryData.h>
@@ -29,7 +28,7 @@ void SingularityVis::timerCallback()
     shear += (valueOf(wheel) * 0.0018f + 0.001f) * direction;
     if (shear > 0.5f || !(shear >= -0.5f))
         direction = -direction;
-    if (!orvani::isOutOfSight(*this))
+    if (!sight.isOutOfSight(*this))
         repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "PaintUnder.h"
 #include "QMKeptPicture.h"
+#include "QMOutOfSight.h"
 #include "VisualiserSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,6 +37,8 @@ private:
     QMKeptPicture keptGrid;     // unsheared
     juce::Image composed;       // the base with the sheared grid, made at each paint
     bool baseCoversAll = false; // what lies under it leaves no pixel uncovered
+
+    orvani::SightCheck sight; // whether anybody sees the window, for the timer
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SingularityVis)
 };

@@ -635,7 +635,8 @@ TEST_F(Visualisers, AskForNoRepaintWhileTheirWindowIsOutOfSight)
             else
                 windows.hide(host);
             ASSERT_TRUE(pumpMessagesUntil([&] { return isOutOfSight(*vis); }, 2000)) << where;
-            pumpMessagesFor(2 * visualiserTimerMs);
+            // The timers ask the window system again after at most 200 ms.
+            pumpMessagesFor(300);
             const auto asked = seen.onMessageThread.load();
             const auto before = c.state != nullptr ? c.state(*vis) : 0.0f;
             if (c.state == nullptr)
