@@ -133,7 +133,8 @@ public:
             event.yRoot = rootY;
             event.button = up ? 4u : 5u;
             event.sameScreen = 1;
-            sendEvent(display, target, 1, type == buttonPress ? buttonPressMask : buttonReleaseMask, &event);
+            // Not passed on to the windows it lies in: only the one at the point gets it.
+            sendEvent(display, target, 0, type == buttonPress ? buttonPressMask : buttonReleaseMask, &event);
         }
         sync(display, 0);
         return true;
