@@ -136,7 +136,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
+TEST_F(HostilePresetFile, ScanNeitherListsNorRewritesThemAndLoadingShowsTheBox)
 {
     // In the user folder before the manager exists: its constructor scans them.
     const auto documents = hostileXml();
@@ -146,7 +146,7 @@ TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
             writeBytes("Hostile " + juce::String(static_cast<int>(i)) + ".preset", documents[i].bytes));
 
     auto& m = makeManager(presettest::factoryTexts({"Default"}));
-    EXPECT_EQ(m.userPresetFiles.size(), static_cast<int>(documents.size()));
+    EXPECT_TRUE(m.userPresetFiles.isEmpty());
     m.loadFactoryPreset(0);
     processor.set("KNOB2", 0.25f);
 

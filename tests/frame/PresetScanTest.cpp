@@ -93,13 +93,21 @@ TEST_F(PresetScan, StoredNameFollowsTheFileName)
     const auto lead = writeUserPreset("Lead.preset", "Old lead");
     // Written on one line: a rewrite would change its layout.
     const auto same = userFolder.getChildFile("Same.preset");
-    const juce::String sameText =
-        "<Parameters presetName=\"Same\"><PARAM id=\"KNOB1\" value=\"0.5\"/></Parameters>";
+    const juce::String sameText = "<Parameters presetName=\"Same\" pluginName=\"QMOrvani\"><PARAM "
+                                  "id=\"KNOB1\" value=\"0.5\"/></Parameters>";
     ASSERT_TRUE(same.replaceWithText(sameText));
     const auto nameless = userFolder.getChildFile("Nameless.preset");
-    ASSERT_TRUE(nameless.replaceWithText("<Parameters version=\"0.0.4\"/>"));
+    ASSERT_TRUE(nameless.replaceWithText("<Parameters pluginName=\"QMOrvani\" version=\"0.0.4\"/>"));
     const auto damaged = userFolder.getChildFile("Damaged.preset");
     ASSERT_TRUE(damaged.replaceWithText("not XML"));
+    // Another host's export and another plug-in's preset, one of them under a folder link.
+    const juce::String exportText = "<ExportPreset name=\"x\">\n<Data/>\n</ExportPreset>\n";
+    const auto exported = userFolder.getChildFile("Export.preset");
+    ASSERT_TRUE(exported.replaceWithData(exportText.toRawUTF8(), exportText.getNumBytesAsUTF8()));
+    const juce::String otherText = "<Parameters pluginName=\"Elsewhere\" presetName=\"y\"/>";
+    const auto other = userFolder.getChildFile("Other/Other plug-in.preset");
+    ASSERT_TRUE(other.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE(other.replaceWithText(otherText));
 
     auto& m = makeManager();
     m.scanPresetFolder(m.userPresetFolder, m.userPresetMenu, 0);
@@ -112,10 +120,13 @@ TEST_F(PresetScan, StoredNameFollowsTheFileName)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Parameters presetName=\"Lead\""));
     EXPECT_EQ(fileText(same), sameText);
     // A missing name is appended after the other attributes.
-    EXPECT_TRUE(fileText(nameless).contains("<Parameters version=\"0.0.4\" presetName=\"Nameless\"/>"));
-    // A file that does not parse is listed as it is.
+    EXPECT_TRUE(fileText(nameless).contains(
+        "<Parameters pluginName=\"QMOrvani\" version=\"0.0.4\" presetName=\"Nameless\"/>"));
+    // Files that do not read as this plug-in's presets are neither rewritten nor listed.
     EXPECT_EQ(fileText(damaged), "not XML");
-    EXPECT_EQ(m.userPresetFiles.size(), 4);
+    EXPECT_EQ(fileText(exported), exportText);
+    EXPECT_EQ(fileText(other), otherText);
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{lead, nameless, same}));
 }
 
 namespace
