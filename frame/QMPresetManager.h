@@ -56,6 +56,8 @@ public:
     juce::File getCurrentPresetFile() const;
 
     // Favourites ----------------------------------------------------------------------------------
+    // The largest favourites file read back; an add that would write a larger one is refused.
+    static constexpr std::size_t maximumFavouritesBytes = 16 << 20;
     void addCurrentToFavourites();
     void removeCurrentFromFavourites();
     bool isCurrentPresetFavourite() const;

@@ -58,7 +58,13 @@ std::vector<HostileDocument> hostileXml()
         {"unterminated", "<Parameters presetName=\"x\">"},
         {"document type with entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"},
         {"empty", ""},
-        {"larger than the limit", "<a>" + std::string(orvani::maximumXmlBytes, ' ') + "</a>"}};
+        {"larger than the limit", "<a>" + std::string(orvani::maximumXmlBytes, ' ') + "</a>"},
+        // The check's own rule, which expat would not keep: it follows a UTF-16 byte-order mark.
+        {"UTF-16 with a byte-order mark", std::string("\xff\xfe<\0a\0/\0>\0", 10)},
+        // JUCE collects an exponent in an int when a value is read as a number.
+        {"exponent JUCE's number reader overflows", "<Parameters pluginName=\"QMOrvani\"><PARAM id=\"KNOB1\" "
+                                                    "value=\"1e999999999999999\"/></Parameters>"},
+        {"negative exponent behind a sign and spaces", "<V val=\"  -0.5E-000123456789012\"/>"}};
 }
 } // namespace
 
@@ -78,7 +84,10 @@ TEST(SafeXml, ReadsValidDocumentsAsJuceDoes)
         juce::XmlElement("Parameters").toString().toStdString(),
         "\xef\xbb\xbf<Parameters presetName=\"B\xc3\xb6se\"/>", // byte-order mark, non-ASCII name
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a><!-- note -->t<![CDATA[<x>]]></a>",
-        nested(orvani::maximumXmlDepth)};
+        nested(orvani::maximumXmlDepth),
+        // Numbers JUCE reads safely, and long digit runs that are no exponent of a leading number.
+        "<P a=\"1e-7\" b=\"-2.5E+0300\" c=\"1.e5\" d=\"e999999999999\" n=\"Take 1e999999999999\" "
+        "e=\"12345678901234567890\" f=\"1e00000000000000000005\"/>"};
     for (const auto& bytes : valid)
     {
         const auto safe = orvani::parseSafeXml(bytes.data(), bytes.size());
@@ -174,17 +183,29 @@ namespace
 std::vector<HostileDocument> hostileJson()
 {
     const std::string deep(100000, '[');
-    return {{"100000 nested brackets", deep + std::string(100000, ']')},
-            {"unclosed nesting", deep},
-            {"one level too deep",
-             std::string(orvani::maximumJsonDepth + 1, '{') + std::string(orvani::maximumJsonDepth + 1, '}')},
-            {"integer too long (signed overflow in JUCE)", "{\"linux\": 88888888888888888888}"},
-            {"long integer part of a real", "[-12345678901234567890.5]"},
-            {"long exponent", "[1e1234567890123456]"},
-            {"invalid UTF-8", std::string("[\"") + '\xff' + "\"]"},
-            {"overlong UTF-8", std::string("[\"") + "\xc0\xaf" + "\"]"},
-            {"truncated UTF-8 at the end", std::string("[\"x\"]") + '\xe2'},
-            {"larger than the limit", "[\"" + std::string(orvani::maximumJsonBytes, 'x') + "\"]"}};
+    return {
+        {"100000 nested brackets", deep + std::string(100000, ']')},
+        {"unclosed nesting", deep},
+        {"one level too deep",
+         std::string(orvani::maximumJsonDepth + 1, '{') + std::string(orvani::maximumJsonDepth + 1, '}')},
+        {"integer too long (signed overflow in JUCE)", "{\"linux\": 88888888888888888888}"},
+        {"long integer part of a real", "[-12345678901234567890.5]"},
+        {"long exponent", "[1e1234567890123456]"},
+        {"exponent JUCE's number reader overflows", "[1e999999999999999]"},
+        {"long exponent behind a sign", "{\"x\": -2.5E+99999}"},
+        // JUCE takes single-quoted strings too: a double quote inside one must not hide what
+        // follows from the check.
+        {"nesting behind a single-quoted double quote",
+         "['\"', " + std::string(400000, '[') + std::string(400000, ']') + "]"},
+        {"long integer behind a single-quoted double quote",
+         "{\"linux\": '\"', \"n\": 1234567890123456789012345}"},
+        {"closers inside single quotes do not lower the depth",
+         "['" + std::string(100, ']') + "', " + std::string(100, '[') + std::string(100, ']') + "]"},
+        {"more closers than openers", std::string(100, ']') + std::string(150, '[') + std::string(150, ']')},
+        {"invalid UTF-8", std::string("[\"") + '\xff' + "\"]"},
+        {"overlong UTF-8", std::string("[\"") + "\xc0\xaf" + "\"]"},
+        {"truncated UTF-8 at the end", std::string("[\"x\"]") + '\xe2'},
+        {"larger than the limit", "[\"" + std::string(orvani::maximumJsonBytes, 'x') + "\"]"}};
 }
 } // namespace
 
@@ -207,6 +228,8 @@ TEST(SafeJson, ReadsValidDocumentsAsJuceDoes)
         "{\"win\": \"1.0.1\", \"mac\": 2, \"linux\": 123456789012345, \"x\": [1.5e10, -0.25, null, true]}",
         "\xef\xbb\xbf[\"with a byte-order mark\"]",
         "\"\\\"[[[[ brackets and digits 12345678901234567890 inside a string\"",
+        "['single \"quoted\" ]] {12345678901234567890}', 'it\\'s', \"it's\"]",
+        "[1.5e-7, 2E+300, -0.25e0, 1.e5]",
         std::string(orvani::maximumJsonDepth, '[') + std::string(orvani::maximumJsonDepth, ']'),
         "[\"\xf0\x9f\x8e\xb8\"]"};
     for (const auto& bytes : valid)
@@ -225,7 +248,11 @@ TEST_F(HostilePresetFile, FavouritesFileThatIsUnsafeToParseCountsAsDamaged)
 {
     const auto file = dataFolder.getChildFile("FavouritePresets.qm");
     auto& m = makeManager(presettest::factoryTexts({"Default"}));
-    for (const auto& [what, bytes] : hostileJson())
+    auto documents = hostileJson();
+    // The favourites file has a larger limit of its own.
+    documents.back() = {"larger than the favourites limit",
+                        "[\"" + std::string(QMPresetManager::maximumFavouritesBytes, 'x') + "\"]"};
+    for (const auto& [what, bytes] : documents)
     {
         ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
         m.favourites = {"$FACTORY/Default.preset"};
