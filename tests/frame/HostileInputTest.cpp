@@ -5,8 +5,12 @@
 #include "QMSafeFile.h"
 #include "QMSafeJson.h"
 #include "QMSafeXml.h"
+#include "QMSettings.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if !JUCE_WINDOWS
@@ -447,5 +451,136 @@ TEST_F(HostilePresetFile, AReadOnlyFolderKeepsItsFiles)
     EXPECT_EQ(recorder.boxes[0].title, "Unable to save preset");
     EXPECT_TRUE(bytesOf(preset) == presetBefore);
     EXPECT_TRUE(bytesOf(favouritesFile) == favouritesBefore);
+}
+#endif
+
+namespace
+{
+// Settings files JUCE's parser cannot read safely: it hangs on the first, reads past the end of
+// the second and runs out of stack on the third.
+std::vector<HostileDocument> hostileSettings()
+{
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<VALUE>";
+    return {{"processing instruction before text", "<PROPERTIES><?x?>t</PROPERTIES>"},
+            {"invalid UTF-8", std::string("<PROPERTIES><VALUE name=\"sizeRatio\" val=\"0.5") + '\xff'},
+            {"30000 nested elements", "<PROPERTIES>" + deep},
+            {"exponent JUCE's number reader overflows",
+             "<PROPERTIES><VALUE name=\"sizeRatio\" val=\"1e999999999999999\"/></PROPERTIES>"}};
+}
+
+class SafeSettings : public ::testing::Test
+{
+protected:
+    SafeSettings() { settings.setStorageParameters(orvani::settingsOptions(folder.get())); }
+
+    juce::File file() const { return folder.get().getChildFile("QMOrvani.settings"); }
+    juce::File damaged() const { return folder.get().getChildFile("QMOrvani.settings.damaged"); }
+
+    orvani::test::TemporaryFolder folder;
+    juce::ApplicationProperties settings;
+};
+} // namespace
+
+TEST_F(SafeSettings, ARefusedFileIsKeptAsideAndTheDefaultsApply)
+{
+    for (const auto& [what, bytes] : hostileSettings())
+    {
+        for (const auto& read :
+             std::vector<std::function<void()>>{
+                 [&] { EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.4) << what; }, [&]
+                 { EXPECT_EQ(orvani::updateServerAddress(settings), "https://www.quillmarch.com") << what; }})
+        {
+            settings.closeFiles();
+            ASSERT_TRUE(file().replaceWithData(bytes.data(), bytes.size()));
+            read();
+            EXPECT_FALSE(file().exists()) << what;
+            EXPECT_TRUE(bytesOf(damaged()) == bytes) << what;
+        }
+
+        // A write starts a new file and keeps the damaged one as it is.
+        orvani::writeSizeRatio(settings, 0.5f);
+        EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.5) << what;
+        EXPECT_TRUE(bytesOf(damaged()) == bytes) << what;
+        settings.closeFiles();
+        ASSERT_TRUE(damaged().deleteFile());
+    }
+}
+
+TEST_F(SafeSettings, AValidFileReadsAsBefore)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
+        "  <VALUE name=\"sizeRatio\" val=\"0.5\"/>\r\n"
+        "  <VALUE name=\"notification_menu_show\" val=\"1\"/>\r\n"
+        "  <VALUE name=\"updateServer\" val=\"http://127.0.0.1:1\"/>\r\n</PROPERTIES>\r\n";
+    ASSERT_TRUE(file().replaceWithData(text.data(), text.size()));
+    EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.5);
+    EXPECT_TRUE(orvani::readShowUpdateNotification(settings));
+    EXPECT_EQ(orvani::updateServerAddress(settings), "http://127.0.0.1:1");
+    EXPECT_FALSE(damaged().exists());
+
+    // Written back through the safe write in the framework's own layout.
+    orvani::hideUpdateNotification(settings);
+    auto expected = text;
+    expected.replace(expected.find("val=\"1\""), 7, "val=\"0\"");
+    EXPECT_EQ(bytesOf(file()), expected);
+}
+
+#if !JUCE_WINDOWS
+TEST_F(SafeSettings, AWriteThatStopsPartWayKeepsEveryKey)
+{
+    orvani::writeSizeRatio(settings, 0.5f);
+    orvani::showUpdateNotificationOnce(settings);
+    const auto before = bytesOf(file());
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        orvani::writeUpdateServerAddress(settings, "http://" + juce::String::repeatedString("x", 300));
+    }
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_EQ(entriesIn(folder.get()), 1) << "a temporary file was left behind";
+}
+
+TEST(SafeFile, TemporaryNamesFitBesideLongNamesAndStayInTheirFolder)
+{
+    orvani::test::TemporaryFolder temporary;
+    // 248 bytes and ".preset": the longest name the file system takes.
+    const auto longName = juce::String::repeatedString("\xe9\x9f\xb3", 82) + "xx.preset";
+    ASSERT_EQ(longName.getNumBytesAsUTF8(), 255u);
+    const auto target = temporary.get().getChildFile(juce::CharPointer_UTF8(longName.toRawUTF8()));
+    EXPECT_TRUE(orvani::writeFileSafely(target, "long", 4));
+    EXPECT_EQ(bytesOf(target), "long");
+    EXPECT_EQ(entriesIn(temporary.get()), 1);
+
+    // A folder link swapped to another folder while writes go through it: each write lands in one
+    // of the two, and no temporary file is left in either.
+    namespace fs = std::filesystem;
+    const auto a = temporary.get().getChildFile("A"), b = temporary.get().getChildFile("B");
+    ASSERT_TRUE(a.createDirectory().wasOk() && b.createDirectory().wasOk());
+    const auto link = temporary.get().getChildFile("link").getFullPathName().toStdString();
+    const auto swapping = temporary.get().getChildFile("swapping").getFullPathName().toStdString();
+    fs::create_directory_symlink(a.getFullPathName().toStdString(), link);
+    std::atomic<bool> stop{false};
+    std::thread swapper(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                std::error_code ignored;
+                fs::create_directory_symlink(((i % 2) != 0 ? a : b).getFullPathName().toStdString(), swapping,
+                                             ignored);
+                fs::rename(swapping, link, ignored);
+            }
+        });
+    const auto throughLink = juce::File(juce::String(link)).getChildFile("x.preset");
+    const std::string text(20000, 'x');
+    for (int i = 0; i < 2000; ++i)
+        (void)orvani::writeFileSafely(throughLink, text.data(), text.size());
+    stop.store(true);
+    swapper.join();
+    for (const auto& folder : {a, b})
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, ".*.tmp"), 0)
+            << folder.getFullPathName();
 }
 #endif

@@ -354,6 +354,22 @@ TEST_F(PresetFile, SaveAsThatFailsShowsTheBoxAndKeepsTheIdentity)
     EXPECT_EQ(m.presetName.toString(), "Default");
 }
 
+TEST_F(PresetFile, NamesUpToTheFileSystemsLimitAreSaved)
+{
+    // 71 CJK characters are 213 bytes; with ".preset", 248 bytes are the longest name that fits.
+    auto& m = makeManager();
+    for (const auto& name :
+         {juce::String::repeatedString("\xe9\x9f\xb3", 71), juce::String::repeatedString("n", 248)})
+    {
+        const auto file = userFolder.getChildFile(name + ".preset");
+        m.savePresetAs(file);
+        EXPECT_TRUE(recorder.boxes.empty()) << name.getNumBytesAsUTF8();
+        EXPECT_TRUE(file.existsAsFile()) << name.getNumBytesAsUTF8();
+        EXPECT_EQ(identity(), file.getFullPathName());
+        EXPECT_EQ(m.presetName.toString(), name);
+    }
+}
+
 TEST_F(PresetFile, SaveRewritesTheCurrentUserFile)
 {
     auto& m = makeManager(factoryTexts({"Default"}));
