@@ -204,6 +204,8 @@ struct QMPresetManager::ScanCache
         bool own = false;
     };
 
+    // By path. Entries of paths no longer scanned stay until the maps grow past a bound; each is
+    // checked against its stamp before use.
     std::map<juce::String, Listing> folders;
     std::map<juce::String, FileFacts> files;
 
@@ -227,8 +229,6 @@ struct QMPresetManager::ScanPass
     std::set<std::string> visited;
     int entries = 0;
     bool settled = true;
-    std::map<juce::String, ScanCache::Listing> folders;
-    std::map<juce::String, ScanCache::FileFacts> files;
     std::vector<std::pair<juce::File, Stamp>> scanned;
 };
 
@@ -486,23 +486,28 @@ int QMPresetManager::scanPresetFolder(const juce::File& folder, juce::PopupMenu&
         menu.clear();
     }
 
+    constexpr std::size_t mostRemembered = 2 * static_cast<std::size_t>(maximumScanEntries);
+    if (cache.folders.size() > mostRemembered)
+        cache.folders.clear();
+    if (cache.files.size() > mostRemembered)
+        cache.files.clear();
+
     ScanPass pass;
     const auto stamp = stampOf(folder);
     if (const auto key = folderKey(folder, stamp); !key.empty())
         pass.visited.insert(key);
     const auto next = scanFolder(folder, menu, firstId == 0 ? 1 : firstId, pass, 0);
 
-    // Only a top-level scan replaces what is known: listings and files not reached are forgotten.
     if (firstId == 0)
     {
-        cache.folders = std::move(pass.folders);
-        cache.files = std::move(pass.files);
         cache.scanned = std::move(pass.scanned);
         cache.root = folder.getFullPathName();
         cache.factoryCount = factoryCount;
         cache.nextId = next;
         cache.complete = pass.settled;
     }
+    else
+        cache.complete = false;
     return next;
 }
 
@@ -510,21 +515,16 @@ int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu,
                                 int depth)
 {
     auto& cache = *scanCache;
-    const auto path = folder.getFullPathName();
     const auto stamp = stampOf(folder);
     pass.settled = pass.settled && stamp.settled();
     pass.scanned.emplace_back(folder, stamp);
 
-    ScanCache::Listing listing;
-    if (const auto known = cache.folders.find(path);
-        known != cache.folders.end() && known->second.trusted && known->second.stamp == stamp &&
-        pass.entries + known->second.visited <= maximumScanEntries)
-    {
-        listing = known->second;
+    auto& listing = cache.folders[folder.getFullPathName()];
+    if (listing.trusted && listing.stamp == stamp && pass.entries + listing.visited <= maximumScanEntries)
         pass.entries += listing.visited;
-    }
     else
     {
+        listing = {};
         listing.stamp = stamp;
         listing.trusted = stamp.settled();
         auto children = folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
@@ -554,12 +554,8 @@ int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu,
             if (!childStamp.regular || child.getFileExtension() != presetFileExtension)
                 continue;
 
-            const auto childPath = child.getFullPathName();
-            ScanCache::FileFacts facts;
-            if (const auto seen = cache.files.find(childPath);
-                seen != cache.files.end() && seen->second.trusted && seen->second.stamp == childStamp)
-                facts = seen->second;
-            else
+            auto& facts = cache.files[child.getFullPathName()];
+            if (!facts.trusted || facts.stamp != childStamp)
             {
                 // Files of other programs are neither listed nor touched.
                 const auto xml = orvani::readSafeXmlFile(child);
@@ -569,19 +565,18 @@ int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu,
                 facts.stamp = facts.own ? stampOf(child) : childStamp;
                 facts.trusted = facts.stamp.settled();
             }
-            pass.files[childPath] = facts;
             if (facts.own)
                 listing.entries.push_back({child, false});
         }
     }
 
+    // The listing stays where it is while sub-folders add theirs: a map keeps its elements in place.
     const auto factoryCount = factoryPresetCount();
     for (const auto& entry : listing.entries)
     {
         if (entry.folder)
         {
-            const auto childStamp = stampOf(entry.file);
-            const auto key = folderKey(entry.file, childStamp);
+            const auto key = folderKey(entry.file, stampOf(entry.file));
             if (depth + 1 > maximumScanDepth || key.empty() || !pass.visited.insert(key).second)
                 continue;
             juce::PopupMenu subMenu;
@@ -590,14 +585,11 @@ int QMPresetManager::scanFolder(const juce::File& folder, juce::PopupMenu& menu,
         }
         else
         {
-            if (const auto seen = cache.files.find(entry.file.getFullPathName()); seen != cache.files.end())
-                pass.files.insert(*seen);
             userPresetFiles.add(entry.file);
             menu.addItem(factoryCount + id, entry.file.getFileNameWithoutExtension(), true, false);
             ++id;
         }
     }
-    pass.folders[path] = std::move(listing);
     return id;
 }
 
