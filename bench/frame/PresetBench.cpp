@@ -3,6 +3,7 @@
 // presets in 2,000 folders), and the modified test the preset label runs after every parameter
 // change a host sends.
 
+#include "../../tests/support/NullProcessor.h"
 #include "QMMessageBox.h"
 #include "QMPresetManager.h"
 
@@ -31,33 +32,16 @@ void ensureJuce()
 }
 
 // A processor whose state looks like the product's: seven parameters on 0..1.
-class BenchProcessor : public juce::AudioProcessor
+class BenchProcessor : public orvani::test::NullProcessor
 {
 public:
-    BenchProcessor() : apvts(*this, nullptr, "Parameters", layout())
+    BenchProcessor() : NullProcessor(BusesProperties()), apvts(*this, nullptr, "Parameters", layout())
     {
         apvts.state.setProperty("presetName", "", nullptr);
         apvts.state.setProperty("companyName", "Quillmarch", nullptr);
         apvts.state.setProperty("pluginName", "QMOrvani", nullptr);
         apvts.state.setProperty("version", "1.0.1", nullptr);
     }
-    const juce::String getName() const override { return "bench"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
     juce::Value presetPath;
