@@ -485,8 +485,11 @@ protected:
 
 TEST_F(SafeSettings, ARefusedFileIsKeptAsideAndTheDefaultsApply)
 {
-    for (const auto& [what, bytes] : hostileSettings())
+    for (const auto& document : hostileSettings())
     {
+        // Plain names: a lambda cannot capture a structured binding in C++17.
+        const auto* what = document.what;
+        const auto& bytes = document.bytes;
         for (const auto& read :
              std::vector<std::function<void()>>{
                  [&] { EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.4) << what; }, [&]
