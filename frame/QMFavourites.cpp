@@ -162,6 +162,7 @@ void QMPresetManager::saveFavourites()
 
 void QMPresetManager::addCurrentToFavourites()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     favourites.add(currentFavouritesKey());
     // Never write a file the next start cannot read back: it would list no favourite at all.
     const auto text = favouritesToJson(favourites);
@@ -177,6 +178,7 @@ void QMPresetManager::addCurrentToFavourites()
 
 void QMPresetManager::removeCurrentFromFavourites()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto index = favourites.indexOf(currentFavouritesKey());
     if (index >= 0)
         favourites.remove(index);
@@ -198,6 +200,7 @@ void QMPresetManager::loadFavouriteEntry(const juce::String& entry)
 
 void QMPresetManager::stepFavourite(int direction)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto count = favourites.size();
     const auto current = favourites.indexOf(currentFavouritesKey());
     if (current < 0)

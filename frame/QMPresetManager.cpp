@@ -302,6 +302,7 @@ void QMPresetManager::keepBypass(juce::ValueTree& loaded) const
 
 void QMPresetManager::loadPreset(const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (!file.existsAsFile())
     {
@@ -328,6 +329,7 @@ void QMPresetManager::loadPreset(const juce::File& file)
 
 void QMPresetManager::loadFactoryPreset(int index)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (factoryPresets.presetTexts.isEmpty())
         return;
@@ -345,6 +347,7 @@ void QMPresetManager::loadFactoryPreset(int index)
 
 void QMPresetManager::savePreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     // The identity may come from a host project, so only ever rewrite an existing preset file.
     const auto file = getCurrentPresetFile();
@@ -360,6 +363,7 @@ void QMPresetManager::savePreset()
 
 void QMPresetManager::savePresetAs(const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (file.exists())
         return;
@@ -608,6 +612,7 @@ juce::File QMPresetManager::getCurrentPresetFile() const
 
 void QMPresetManager::nextPreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto identity = currentIdentity();
     const auto factoryCount = factoryPresetCount();
     const auto userCount = userPresetFiles.size();
@@ -639,6 +644,7 @@ void QMPresetManager::nextPreset()
 
 void QMPresetManager::previousPreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto identity = currentIdentity();
     const auto factoryCount = factoryPresetCount();
     const auto userCount = userPresetFiles.size();

@@ -6,6 +6,7 @@
 // scales and frames it.
 
 #include "CRTComponent.h"
+#include "EditorImages.h"
 #include "HardwareControls.h"
 #include "OverlayComponent.h"
 
@@ -28,7 +29,7 @@ public:
     void resized() override;
 
     /** Double-click values and help texts of the hardware controls, and the screen's own update,
-        for the selected card. */
+        for the selected card. Message thread only (asserted). */
     void updateControlsForEffect();
     /** The wheel moves in the fourteen steps of the tempo divisions while Notches or Death Flange
         is synced, and continuously otherwise. */
@@ -41,6 +42,8 @@ public:
     const juce::Image& slotPictureFor(int card) const noexcept;
 
     PluginProcessor& pluginProcessor;
+    // First: the pictures the members below load stay decoded while this editor is open.
+    const orvani::PictureKeeper::Hold keepPictures;
     const juce::Image background;
     // Notches, Singularity, Death Flange, Canyon, Micro Pitch Shift: indexed by card number - 1.
     const std::array<juce::Image, 5> slotPictures;
@@ -55,10 +58,10 @@ public:
     const juce::Image ejectPicture;
     const juce::Image ejectMask;
 
-    /** Decodes every embedded picture of the product and the frame into JUCE's image cache, on
-        several threads at once, so that the editor's components, which load theirs one after
-        another while the window opens, find them decoded. Message thread; returns when all are
-        done. */
+    /** Decodes every embedded picture of the product and the frame that the picture keeper does
+        not hold, on several threads at once, and gives them to the keeper, so that the editor's
+        components, which load theirs one after another while the window opens, find them
+        decoded. Message thread; returns when all are done. */
     static void decodePicturesAhead();
 
     static constexpr int faceWidth = 1800;
@@ -72,8 +75,9 @@ private:
     juce::Image scaledBackground;
     float scaledBackgroundScale = 0.0f;
 
-    // Everything the face shows for the card: run when the card changes and when the chooser
-    // shows or hides, never from paint (a visualiser repaints the face 25 times a second).
+    // Everything the face shows for the card: run on the message thread (asserted) when the card
+    // changes and when the chooser shows or hides, never from paint (a visualiser repaints the
+    // face 25 times a second).
     void refreshForSelectedEffect();
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void componentVisibilityChanged(juce::Component& component) override;
