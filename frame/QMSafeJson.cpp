@@ -81,7 +81,7 @@ bool isSafeJson(const void* data, std::size_t size, std::size_t maximumBytes)
 
         if (c >= '0' && c <= '9')
         {
-            if (++digits > (exponent ? maximumJsonExponentDigits : maximumJsonDigits))
+            if (++digits > (exponent ? maximumExponentDigits : maximumJsonDigits))
                 return false;
             continue;
         }

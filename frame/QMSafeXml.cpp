@@ -55,7 +55,7 @@ bool hasSafeNumber(const char* text) noexcept
         ++text;
     int digits = 0;
     for (; isDigit(*text); ++text)
-        if (++digits > maximumJsonExponentDigits)
+        if (++digits > maximumExponentDigits)
             return false;
     return true;
 }

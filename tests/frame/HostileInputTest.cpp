@@ -91,6 +91,7 @@ TEST(SafeXml, ReadsValidDocumentsAsJuceDoes)
         nested(orvani::maximumXmlDepth),
         // Numbers JUCE reads safely, and long digit runs that are no exponent of a leading number.
         "<P a=\"1e-7\" b=\"-2.5E+0300\" c=\"1.e5\" d=\"e999999999999\" n=\"Take 1e999999999999\" "
+        "g=\"1e999999999\" "
         "e=\"12345678901234567890\" f=\"1e00000000000000000005\"/>"};
     for (const auto& bytes : valid)
     {
@@ -196,7 +197,7 @@ std::vector<HostileDocument> hostileJson()
         {"long integer part of a real", "[-12345678901234567890.5]"},
         {"long exponent", "[1e1234567890123456]"},
         {"exponent JUCE's number reader overflows", "[1e999999999999999]"},
-        {"long exponent behind a sign", "{\"x\": -2.5E+99999}"},
+        {"long exponent behind a sign", "{\"x\": -2.5E+9999999999}"},
         // JUCE takes single-quoted strings too: a double quote inside one must not hide what
         // follows from the check.
         {"nesting behind a single-quoted double quote",
@@ -233,7 +234,7 @@ TEST(SafeJson, ReadsValidDocumentsAsJuceDoes)
         "\xef\xbb\xbf[\"with a byte-order mark\"]",
         "\"\\\"[[[[ brackets and digits 12345678901234567890 inside a string\"",
         "['single \"quoted\" ]] {12345678901234567890}', 'it\\'s', \"it's\"]",
-        "[1.5e-7, 2E+300, -0.25e0, 1.e5]",
+        "[1.5e-7, 2E+300, -0.25e0, 1.e5, 1e999999999]",
         std::string(orvani::maximumJsonDepth, '[') + std::string(orvani::maximumJsonDepth, ']'),
         "[\"\xf0\x9f\x8e\xb8\"]"};
     for (const auto& bytes : valid)
