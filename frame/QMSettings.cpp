@@ -75,8 +75,8 @@ juce::PropertiesFile::Options settingsOptions(const juce::File& folder)
 
 juce::PropertiesFile* settingsFile(juce::ApplicationProperties& settings)
 {
-    // Without an application name the framework opens no files, and getCommonSettings(true) would
-    // dereference the missing common file while probing whether it is writable.
+    // Without an application name the framework opens no files. A file the XML check refuses is
+    // put aside first, or, when it cannot be moved, no file is used at all.
     if (settings.getStorageParameters().applicationName.isEmpty() || !settingsFileIsSafe(settings))
         return nullptr;
     // The user and the common file are the same file here, so there is nothing to fall back to: the
@@ -115,8 +115,7 @@ void saveSizeRatio(juce::ApplicationProperties& settings, float ratio)
     auto* file = settingsFile(settings);
     if (file == nullptr)
         return;
-    if (settingsFileIsSafe(settings))
-        file->reload();
+    file->reload(); // checked by settingsFile just now
     file->setValue(settingsKeys::sizeRatio, static_cast<double>(ratio));
     (void)saveSafely(*file, settings.getStorageParameters());
 }
