@@ -12,7 +12,7 @@
 #include "blocks/Butterworth.h"
 #include "blocks/CrossoverSections.h"
 #include "blocks/LineLengths.h"
-#include "blocks/Ramp.h"
+#include "blocks/ReverbEnds.h"
 #include "blocks/Ring.h"
 #include "blocks/Smoother.h"
 #include "graph/GraphBase.h"
@@ -364,11 +364,9 @@ private:
 
     // Constants of the working rate.
     float sr = 1.0f, c = 1.0f;
-    float smGain = 0.0f, smPole = 1.0f; // 44.1 c and 1 - 44.1 c
-    float msGain = 0.0f;                // 0.0441 c
-    float percentGain = 0.0f;           // 0.441 c
-    float preDelayStep = 0.0f;          // 2 c
-    float lineStep = 0.0f;              // 100 c
+    orvani::blocks::SmootherCoeffs smoothing;
+    float preDelayStep = 0.0f; // 2 c
+    float lineStep = 0.0f;     // 100 c
     float piC = 0.0f;
     float pathFactor = 0.0f;
     float windowFactors[21] = {};
@@ -386,8 +384,7 @@ private:
     float lineOut[kLines] = {};
     orvani::canyon::Filterbank3Lanes filters;
     orvani::blocks::Lp22 outFilter[2];
-    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
-    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
+    orvani::blocks::ReverbEnds ends; // Bypass and OutputLevel
     Cache cache{};
 
     // Memories.
