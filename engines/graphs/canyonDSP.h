@@ -187,7 +187,7 @@ struct GateComputer
 
 // FB3: three bands split at lc and hc, the top band delay-equalised by the allpass at lc:
 // gH A_lc(HP3_hc(x)) + HP3_lc(LP3_hc(x)) + gL LP3_lc(LP3_hc(x)). The high-pass at the low corner
-// keeps its second-order states in double precision (see Hp3Precise).
+// keeps its second-order states in double precision (see Bw2Precise).
 struct Filterbank3
 {
     blocks::Lp3 lowOfHigh;
@@ -274,7 +274,7 @@ private:
         const float y1 = (c.K * x - c.K * st.xPrev[k] - c.firstB * st.yPrev[k]) * c.firstInv;
         st.xPrev[k] = x;
         st.yPrev[k] = y1;
-        return blocks::Hp3Precise::section(y1, st.s1[k], st.s2[k], c.bw);
+        return blocks::Bw2Precise::highpass(y1, st.s1[k], st.s2[k], c.bw);
     }
     static float highpass3(ThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
     {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -383,16 +384,19 @@ struct HighPass8
     } sections[4];
 };
 
-// What a card adds above 2 kHz to a 40 Hz tone, in dB under the whole output.
-double noiseFloorDb(int card)
+// What a card adds above the corner (2 kHz unless said) to a 40 Hz tone, in dB under the whole
+// output. setUp may change the card's controls before the tone starts.
+double noiseFloorDb(int card, double corner = 2000.0, const std::function<void(PluginProcessor&)>& setUp = {})
 {
     Session s(card, kRate, 40.0);
+    if (setUp)
+        setUp(*s.processor);
     s.runSeconds(3.0);
     const int from = s.runSeconds(2.0);
     double worst = -400.0;
     for (const auto& x : s.out)
     {
-        HighPass8 filter(2000.0, kRate);
+        HighPass8 filter(corner, kRate);
         double total = 0.0, noise = 0.0;
         for (int n = from - 4800; n < s.frames(); ++n) // the filter settles first
         {
@@ -418,6 +422,33 @@ TEST(Listening, CanyonAddsNoHissToALowTone)
             std::printf("noise above 2 kHz, %-18s %8.1f dB under the tone\n", kCardNames[card],
                         -noiseFloorDb(card));
     EXPECT_LT(noiseFloorDb(4), -100.0);
+}
+
+// The same for the Notches, whose 120 Hz high-pass sits in the wet path: nothing above 1 kHz
+// within 100 dB of the tone at the card's defaults. (With the wet share full or the feedback at
+// its top the all-pass chains' own rounding shows, about 80 dB under the tone; printed only.)
+TEST(Listening, NotchesAddNoHissToALowTone)
+{
+    const auto setKnob = [](ControlRow row, float value)
+    {
+        return [row, value](PluginProcessor& p)
+        {
+            p.getParameters()[knob1Position + row - knob1Row]->setValueNotifyingHost(
+                p.parameterRanges[row][1].convertTo0to1(value));
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(PluginProcessor&)> setUp;
+    } cases[] = {{"defaults", {}},
+                 {"MIX 100 %", setKnob(knob4Row, 100.0f)},
+                 {"FEEDBACK +99 %", setKnob(knob1Row, 99.0f)}};
+    EXPECT_LT(noiseFloorDb(1, 1000.0), -100.0);
+    if (printFigures())
+        for (const auto& c : cases)
+            std::printf("noise above 1 kHz, Notches %-16s %8.1f dB under the tone\n", c.what,
+                        -noiseFloorDb(1, 1000.0, c.setUp));
 }
 
 // Once a card's fade-in has ended, the product plays exactly its graph's own output, delayed by
