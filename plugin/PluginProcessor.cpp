@@ -404,7 +404,22 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    QMProcessor::processBlockBypassed(buffer, midi);
+    // The effects run on while the host bypasses them, so that its release finds them where they
+    // would have been; what leaves is the dry signal delayed by the latency, reached through a
+    // short cross-fade from the processed sound.
+    if (prepared && beginBypassedBlock(buffer))
+        PluginProcessor::processBlock(buffer, midi);
+    else
+        QMProcessor::processBlockBypassed(buffer, midi);
+}
+
+void PluginProcessor::transportStarted()
+{
+    // Playback starts with cleared effect memories, but the audio may be flowing already: the
+    // cards fade around their clear, and the look-ahead and the bypass line keep what they hold,
+    // which is the current audio.
+    if (prepared)
+        orvani::restartRack(effectRack);
 }
 
 void PluginProcessor::reset()

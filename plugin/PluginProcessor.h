@@ -67,6 +67,9 @@ public:
     // Tells an open device face, on the message thread, that the selected card changed.
     juce::ChangeBroadcaster selectionChanged;
 
+protected:
+    void transportStarted() override;
+
 private:
     // The parameter's value, or the last finite one it had: a host can send NaN or infinity.
     float raw(orvani::ParameterPosition position) noexcept;
