@@ -147,36 +147,59 @@ inline Pair narrow(WidePair x) noexcept
 #endif
 }
 #else
-struct Pair
+// Two lanes, left and right, of float (Pair) or double (WidePair).
+template <typename T> struct Two
 {
-    float v[2];
-    float& operator[](int i) noexcept { return v[i]; }
-    float operator[](int i) const noexcept { return v[i]; }
+    T v[2];
+    T& operator[](int i) noexcept { return v[i]; }
+    T operator[](int i) const noexcept { return v[i]; }
 };
-inline Pair operator+(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator+(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] + b[0], a[1] + b[1]}};
 }
-inline Pair operator-(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator-(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] - b[0], a[1] - b[1]}};
 }
-inline Pair operator*(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator*(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] * b[0], a[1] * b[1]}};
 }
-inline Pair operator*(float a, Pair b) noexcept
+template <typename T> inline Two<T> operator*(T a, Two<T> b) noexcept
 {
     return {{a * b[0], a * b[1]}};
 }
-inline Pair loadPair(const float* p) noexcept
+template <typename T> inline Two<T> operator*(Two<T> a, T b) noexcept
+{
+    return {{a[0] * b, a[1] * b}};
+}
+using Pair = Two<float>;
+using WidePair = Two<double>;
+template <typename T> inline Two<T> loadTwo(const T* p) noexcept
 {
     return {{p[0], p[1]}};
 }
-inline void storePair(float* p, Pair x) noexcept
+template <typename T> inline void storeTwo(T* p, Two<T> x) noexcept
 {
     p[0] = x[0];
     p[1] = x[1];
+}
+inline Pair loadPair(const float* p) noexcept
+{
+    return loadTwo(p);
+}
+inline void storePair(float* p, Pair x) noexcept
+{
+    storeTwo(p, x);
+}
+inline WidePair loadWide(const double* p) noexcept
+{
+    return loadTwo(p);
+}
+inline void storeWide(double* p, WidePair x) noexcept
+{
+    storeTwo(p, x);
 }
 inline Pair clampPair(Pair x, float limit) noexcept
 {
@@ -187,38 +210,6 @@ inline Pair clampPair(Pair x, float limit) noexcept
 inline Pair withLeft(Pair v, Pair left) noexcept
 {
     return {{left[0], v[1]}};
-}
-
-struct WidePair
-{
-    double v[2];
-    double& operator[](int i) noexcept { return v[i]; }
-    double operator[](int i) const noexcept { return v[i]; }
-};
-inline WidePair operator+(WidePair a, WidePair b) noexcept
-{
-    return {{a[0] + b[0], a[1] + b[1]}};
-}
-inline WidePair operator-(WidePair a, WidePair b) noexcept
-{
-    return {{a[0] - b[0], a[1] - b[1]}};
-}
-inline WidePair operator*(double a, WidePair b) noexcept
-{
-    return {{a * b[0], a * b[1]}};
-}
-inline WidePair operator*(WidePair a, double b) noexcept
-{
-    return {{a[0] * b, a[1] * b}};
-}
-inline WidePair loadWide(const double* p) noexcept
-{
-    return {{p[0], p[1]}};
-}
-inline void storeWide(double* p, WidePair x) noexcept
-{
-    p[0] = x[0];
-    p[1] = x[1];
 }
 inline WidePair widen(Pair x) noexcept
 {
