@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh bench_dsp bench_engines bench_plugin bench_editor
+bash tools/build.sh bench_dsp bench_engines bench_frame bench_plugin bench_editor
 build_dir=${ORVANI_BUILD_DIR:-build}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -14,7 +14,7 @@ cat > "$home/.config/Quillmarch/Orvani/QMOrvani.settings" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES><VALUE name="updateServer" val="http://127.0.0.1:1"/></PROPERTIES>
 XML
-for b in bench_dsp bench_engines bench_plugin bench_editor; do
+for b in bench_dsp bench_engines bench_frame bench_plugin bench_editor; do
   echo "== $b"
   run=("$build_dir/bench/$b" "$@")
   # The editor benchmark builds components: without a display it gets a virtual one.
