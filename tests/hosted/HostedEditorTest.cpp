@@ -165,10 +165,10 @@ protected:
     }
 
     // Opens the editor in a window of its own, as a host shows it.
-    static std::unique_ptr<juce::AudioProcessorEditor> openEditor(juce::AudioPluginInstance& p,
-                                                                  juce::Point<int> where = {})
+    static orvani::hosted::HostedEditorPtr openEditor(juce::AudioPluginInstance& p,
+                                                      juce::Point<int> where = {})
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditorIfNeeded());
+        orvani::hosted::HostedEditorPtr editor(p.createEditorIfNeeded());
         if (editor == nullptr)
             return editor;
         editor->setTopLeftPosition(where);
