@@ -1,7 +1,8 @@
 #pragma once
 
 // The frame's preset model: factory presets, user preset files, favourites and the current preset.
-// Message thread only.
+// What the user does (loads, saves, stepping, favourites) runs on the message thread and asserts
+// it; construction, the folder scan and following a restored state may run on a host's thread.
 
 #include "FactoryPresetList.h"
 
