@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh bench_dsp bench_engines bench_plugin bench_editor
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config/Quillmarch/Orvani"

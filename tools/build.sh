@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project into build/. Extra arguments name targets.
+# Configures (once) and builds the project into build/ (or ORVANI_BUILD_DIR). Extra arguments name
+# targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
