@@ -64,6 +64,7 @@ if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
   run+=(-R Race)
 fi
 run+=("$@")
+export ORVANI_REQUIRE_DISPLAY=1 # the editor tests fail instead of skipping without a display
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}")
 fi
