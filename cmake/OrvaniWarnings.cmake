@@ -1,10 +1,12 @@
 # Warnings for the project's own code; JUCE's module code is compiled without them.
+option(ORVANI_WERROR "Fail the build on a warning in the project's own code (CI turns this on)" OFF)
 add_library(orvani_warnings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(orvani_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align
-                                                     -Woverloaded-virtual -Wno-unused-parameter)
+                                                     -Woverloaded-virtual -Wno-unused-parameter
+                                                     $<$<BOOL:${ORVANI_WERROR}>:-Werror>)
 elseif(MSVC)
-    target_compile_options(orvani_warnings INTERFACE /W4)
+    target_compile_options(orvani_warnings INTERFACE /W4 $<$<BOOL:${ORVANI_WERROR}>:/WX>)
 endif()
 
 # Adds one GoogleTest executable from every *.cpp below the given folders.

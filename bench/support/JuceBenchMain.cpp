@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-
 #if ORVANI_BENCH_WINDOWS
 #include "../../tests/support/VirtualDisplay.h"
 #endif
