@@ -3,7 +3,7 @@
 #   bash tools/lint.sh [format|tidy]...   (both by default)
 # format: every file as the repo's .clang-format lays it out (fix with clang-format -i).
 # tidy:   clang-tidy's checks in .clang-tidy over every .cpp file of the project, in parallel,
-#         with the build's compile_commands.json (the build is made first when it is missing).
+#         with the build's compile_commands.json (the build is brought up to date first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-dir.sh
@@ -20,12 +20,18 @@ for check in "$@"; do
     ;;
   tidy)
     echo "lint: clang-tidy"
-    [ -f "$build_dir/compile_commands.json" ] || bash tools/build.sh
+    bash tools/build.sh # compile_commands.json, and the headers the build generates
     # Regular expressions over absolute paths: the checkout's own path is matched literally.
     root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    run-clang-tidy -quiet -extra-arg=-fno-color-diagnostics -p "$build_dir" -j "$(nproc 2>/dev/null || echo 8)" \
+    run-clang-tidy -quiet -p "$build_dir" -j "$(nproc 2>/dev/null || echo 8)" \
       -header-filter="^$root/($folders)/" "^$root/($folders)/.*\\.cpp\$" > "$build_dir/clang-tidy.log" 2>&1 ||
-      { grep -E 'error:|warning:' "$build_dir/clang-tidy.log" | sort -u >&2 || cat "$build_dir/clang-tidy.log" >&2; exit 1; }
+      {
+        # The findings once each, without the colours run-clang-tidy always asks for.
+        sed 's/\x1b\[[0-9;]*m//g' "$build_dir/clang-tidy.log" | grep -E 'error:|warning:' | sort -u >&2 ||
+          cat "$build_dir/clang-tidy.log" >&2
+        echo "lint: clang-tidy found the above (whole log: $build_dir/clang-tidy.log)" >&2
+        exit 1
+      }
     ;;
   *)
     echo "lint: unknown check $check (format or tidy)" >&2
