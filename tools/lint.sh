@@ -23,7 +23,8 @@ for check in "$@"; do
     bash tools/build.sh # compile_commands.json, and the headers the build generates
     # Regular expressions over absolute paths: the checkout's own path is matched literally.
     root=$(printf '%s' "$PWD" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-    run-clang-tidy -quiet -p "$build_dir" -j "$(nproc 2>/dev/null || echo 8)" \
+    # Compiler warnings are the build's to judge (GCC, ORVANI_WERROR): here only the checks count.
+    run-clang-tidy -quiet -extra-arg=-Wno-error -p "$build_dir" -j "$(nproc 2>/dev/null || echo 8)" \
       -header-filter="^$root/($folders)/" "^$root/($folders)/.*\\.cpp\$" > "$build_dir/clang-tidy.log" 2>&1 ||
       {
         # The findings once each, without the colours run-clang-tidy always asks for.
