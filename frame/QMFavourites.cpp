@@ -151,12 +151,14 @@ void QMPresetManager::saveFavourites()
 
 void QMPresetManager::addCurrentToFavourites()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     favourites.add(currentFavouritesKey());
     saveFavourites();
 }
 
 void QMPresetManager::removeCurrentFromFavourites()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto index = favourites.indexOf(currentFavouritesKey());
     if (index >= 0)
         favourites.remove(index);
@@ -178,6 +180,7 @@ void QMPresetManager::loadFavouriteEntry(const juce::String& entry)
 
 void QMPresetManager::stepFavourite(int direction)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto count = favourites.size();
     const auto current = favourites.indexOf(currentFavouritesKey());
     if (current < 0)

@@ -162,6 +162,7 @@ void QMPresetManager::keepBypass(juce::ValueTree& loaded) const
 
 void QMPresetManager::loadPreset(const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (!file.existsAsFile())
     {
@@ -185,6 +186,7 @@ void QMPresetManager::loadPreset(const juce::File& file)
 
 void QMPresetManager::loadFactoryPreset(int index)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (factoryPresets.presetTexts.isEmpty())
         return;
@@ -202,6 +204,7 @@ void QMPresetManager::loadFactoryPreset(int index)
 
 void QMPresetManager::savePreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     // The identity may come from a host project, so only ever rewrite an existing preset file.
     const auto file = getCurrentPresetFile();
@@ -217,6 +220,7 @@ void QMPresetManager::savePreset()
 
 void QMPresetManager::savePresetAs(const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const juce::ScopedLock lock(stateLock);
     if (file.exists())
         return;
@@ -347,6 +351,7 @@ juce::File QMPresetManager::getCurrentPresetFile() const
 
 void QMPresetManager::nextPreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto identity = currentIdentity();
     const auto factoryCount = factoryPresetCount();
     const auto userCount = userPresetFiles.size();
@@ -378,6 +383,7 @@ void QMPresetManager::nextPreset()
 
 void QMPresetManager::previousPreset()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto identity = currentIdentity();
     const auto factoryCount = factoryPresetCount();
     const auto userCount = userPresetFiles.size();

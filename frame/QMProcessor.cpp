@@ -99,7 +99,15 @@ void QMProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPer
     delayedDry.clear();
     releaseHold = latency;
     releaseFade = juce::jmax(1, juce::roundToInt(sampleRate * releaseFadeSeconds));
-    releaseFrame = -1;
+    riseAfterClear();
+}
+
+void QMProcessor::riseAfterClear() noexcept
+{
+    // A first prepare has nothing before it to continue from.
+    riseFrame = audioFlowed ? 0 : -1;
+    wetFrame = -1;
+    holdFrames = 0;
 }
 
 void QMProcessor::releaseResources() {}
@@ -115,7 +123,7 @@ template <typename SampleType> void QMProcessor::housekeeping(juce::AudioBuffer<
     }
 
     if (positionInfo.isPlaying && !wasPlaying)
-        reset();
+        transportStarted();
     wasPlaying = positionInfo.isPlaying;
 
     const juce::ScopedNoDenormals noDenormals;
@@ -149,44 +157,100 @@ void QMProcessor::feedBypassDelay(juce::AudioBuffer<SampleType>& buffer, Delay& 
 void QMProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     housekeeping(buffer);
-    const bool releasing = bypassedBefore || releaseFrame >= 0;
-    feedBypassDelay(buffer, bypassDelay, releasing ? &delayedDry : nullptr);
-    if (bypassedBefore)
-    {
-        releaseFrame = 0;
-        bypassedBefore = false;
-    }
+    audioFlowed = true;
+    // A bypassed block has fed the line already, with the host's own samples.
+    if (!dryKept)
+        feedBypassDelay(buffer, bypassDelay,
+                        wetFrame >= 0 && wetFrame <= releaseFade ? &delayedDry : nullptr);
 }
 
 void QMProcessor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     housekeeping(buffer);
+    audioFlowed = true;
     feedBypassDelay(buffer, bypassDelayDouble, static_cast<juce::AudioBuffer<double>*>(nullptr));
+}
+
+namespace
+{
+// Raised cosine from 0 to 1 over steps: no corner where a fade starts or ends.
+float raisedCosine(int step, int steps) noexcept
+{
+    return 0.5f - 0.5f * std::cos(juce::MathConstants<float>::pi * static_cast<float>(step) /
+                                  static_cast<float>(steps));
+}
+} // namespace
+
+bool QMProcessor::beginBypassedBlock(juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (bypassChannels == 0 || buffer.getNumChannels() > delayedDry.getNumChannels() ||
+        buffer.getNumSamples() > delayedDry.getNumSamples())
+        return false;
+    // The host's samples as they came, exactly as the base's own bypass delays them.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* samples = buffer.getReadPointer(channel);
+        auto* out = delayedDry.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            bypassDelay.pushSample(channel, samples[i]);
+            out[i] = bypassDelay.popSample(channel);
+        }
+    }
+    dryKept = true;
+    holdFrames = 0; // the product's look-ahead keeps running: nothing from before to wait out
+    return true;
 }
 
 void QMProcessor::finishBlock(juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (releaseFrame < 0)
-        return;
-    const auto channels = juce::jmin(buffer.getNumChannels(), delayedDry.getNumChannels());
-    // Frames beyond the prepared block size have no delayed copy: the release ends there.
-    const auto frames = juce::jmin(buffer.getNumSamples(), delayedDry.getNumSamples());
-    const auto end = releaseHold + releaseFade;
-    int frame = releaseFrame;
-    for (int i = 0; i < frames && frame < end; ++i, ++frame)
+    const bool bypassed = dryKept;
+    dryKept = false;
+    const auto frames = buffer.getNumSamples();
+    const auto steps = releaseFade + 1;
+    if (wetFrame < 0)
+        wetFrame = bypassed ? 0 : steps;
+
+    if (bypassed || wetFrame < steps)
     {
-        // Raised cosine: no corner where the fade starts or ends.
-        const auto t = frame < releaseHold ? 0.0f
-                                           : static_cast<float>(frame - releaseHold + 1) /
-                                                 static_cast<float>(releaseFade + 1);
-        const auto w = 0.5f - 0.5f * std::cos(juce::MathConstants<float>::pi * t);
-        for (int channel = 0; channel < channels; ++channel)
+        const auto channels = juce::jmin(buffer.getNumChannels(), delayedDry.getNumChannels());
+        // Frames beyond the prepared block size have no delayed copy: a release ends there.
+        const auto kept = juce::jmin(frames, delayedDry.getNumSamples());
+        for (int i = 0; i < frames; ++i)
         {
-            auto* out = buffer.getWritePointer(channel);
-            out[i] = w * out[i] + (1.0f - w) * delayedDry.getSample(channel, i);
+            if (bypassed)
+                wetFrame = juce::jmax(0, wetFrame - 1);
+            else if (i >= kept)
+                wetFrame = steps;
+            else if (holdFrames > 0)
+                --holdFrames;
+            else
+                ++wetFrame;
+            if (wetFrame >= steps)
+                break; // the processed output as it is
+            const auto w = raisedCosine(wetFrame, steps);
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                auto* out = buffer.getWritePointer(channel);
+                const auto dry = delayedDry.getSample(channel, i);
+                out[i] = wetFrame == 0 ? dry : w * out[i] + (1.0f - w) * dry;
+            }
         }
     }
-    releaseFrame = frame < end && buffer.getNumSamples() <= frames ? frame : -1;
+
+    if (riseFrame >= 0)
+    {
+        // After a clear the look-ahead gives silence for the latency; the sound rises from there.
+        const auto end = releaseHold + releaseFade;
+        for (int i = 0; i < frames && riseFrame < end; ++i, ++riseFrame)
+        {
+            const auto g = riseFrame < releaseHold ? 0.0f : raisedCosine(riseFrame - releaseHold + 1, steps);
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.getWritePointer(channel)[i] *= g;
+        }
+        if (riseFrame >= end)
+            riseFrame = -1;
+    }
 }
 
 template <typename SampleType, typename Delay>
@@ -207,8 +271,11 @@ void QMProcessor::delayBypassed(juce::AudioBuffer<SampleType>& buffer, Delay& de
 void QMProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     delayBypassed(buffer, bypassDelay);
-    bypassedBefore = true;
-    releaseFrame = -1;
+    audioFlowed = true;
+    // The product did not run: its look-ahead still holds audio from before the bypass.
+    wetFrame = 0;
+    holdFrames = releaseHold;
+    riseFrame = -1;
 }
 
 void QMProcessor::processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
@@ -233,6 +300,12 @@ void QMProcessor::reset()
 {
     bypassDelay.reset();
     bypassDelayDouble.reset();
+    riseAfterClear();
+}
+
+void QMProcessor::transportStarted()
+{
+    reset();
 }
 
 juce::AudioProcessorEditor* QMProcessor::createEditor()

@@ -66,10 +66,25 @@ public:
 
 protected:
     /** Called by the product at the end of its processBlock, once the block holds the processed
-        output: on the first blocks after the host's bypass ends it holds the delayed dry signal
-        until the latency has passed (the product's look-ahead still holds audio from before the
-        bypass), then cross-fades to the processed output over a few milliseconds. */
+        output. Around the host's bypass it cross-fades between the processed output and the dry
+        signal delayed by the latency over a few milliseconds: from the processed output in a
+        block begun with beginBypassedBlock, back to it in the first blocks after the bypass (after
+        the base's own bypass only once the latency has passed, since the product's look-ahead
+        still holds audio from before it). After a clear with the audio flowing (reset,
+        prepareToPlay) the output rises from silence over a few milliseconds once the latency has
+        passed, instead of stepping in. */
     void finishBlock(juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** For a product that keeps processing while the host bypasses it: keeps the host's block,
+        delayed by the latency, as the block's bypassed output; the product then processes the
+        block as usual and its finishBlock moves to that delayed dry signal. False when the block
+        cannot be kept (before prepareToPlay, or longer or wider than prepared): the product then
+        bypasses it with the base's processBlockBypassed. */
+    bool beginBypassedBlock(juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** The start of the host's playback, found by processBlock on the audio thread. The base
+        resets the processor; a product may clear less abruptly. */
+    virtual void transportStarted();
 
     /** A copy of the parameter state carrying the current preset path, as the host stores it. */
     juce::ValueTree copyStateForHost();
@@ -91,12 +106,19 @@ private:
     juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::None> bypassDelayDouble;
     // Channels the delay lines were prepared with; none before the first prepareToPlay.
     int bypassChannels = 0;
-    // The delayed dry signal of the current block, for the cross-fade after a bypass.
+    // Starts the rise from silence after a clear, when there was audio before it.
+    void riseAfterClear() noexcept;
+
+    // The delayed dry signal of the current block, for the cross-fades around a bypass.
     juce::AudioBuffer<float> delayedDry;
-    bool bypassedBefore = false;
-    int releaseFrame = -1; // frames into the release after a bypass; negative when none runs
-    int releaseHold = 0;   // the latency, in frames
-    int releaseFade = 0;   // frames of the cross-fade
+    bool dryKept = false; // the current block was begun with beginBypassedBlock
+    int wetFrame = -1;    // the bypass cross-fade, 0 (dry) to releaseFade + 1 (processed);
+                          // negative until the first block after a clear, which fades from nothing
+    int holdFrames = 0;   // dry frames still to come before the release fade starts
+    int releaseHold = 0;  // the latency, in frames
+    int releaseFade = 0;  // frames of the cross-fade
+    int riseFrame = -1;   // frames into the rise after a clear; negative when none runs
+    bool audioFlowed = false;
     bool wasPlaying = false;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
 

@@ -10,6 +10,11 @@ const juce::StringArray& parameterIds()
     return ids;
 }
 
+const juce::String& parameterId(ParameterPosition position)
+{
+    return parameterIds().getReference(position);
+}
+
 NameTable makeParameterNames()
 {
     return {{

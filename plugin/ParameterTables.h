@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Card.h"
+
 #include <array>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +12,7 @@
 
 namespace orvani
 {
-constexpr int numEffects = 6;
+constexpr int numEffects = cardNumber(Card::microPitchShift) + 1;
 constexpr int numDivisions = 14;
 constexpr int versionHint = 65537;
 
@@ -28,6 +30,8 @@ enum ParameterPosition
 
 /** The parameter identifiers in layout order. */
 const juce::StringArray& parameterIds();
+/** The identifier at a position: spelt through the position, so a misspelling does not compile. */
+const juce::String& parameterId(ParameterPosition position);
 
 /** Rows of the unit, range and default tables: WHEEL, KNOB1 to KNOB4. */
 enum ControlRow

@@ -119,12 +119,71 @@ juce::StringArray SwitchParameter::getAllValueStrings() const
 }
 
 //==============================================================================
+EffectFollowingParameter::EffectFollowingParameter(
+    const juce::ParameterID& parameterID, const juce::StringArray& cardNames,
+    const juce::Array<juce::NormalisableRange<float>>& cardRanges, const juce::Array<float>& cardDefaults,
+    const juce::StringArray& cardUnits, int effectIndex)
+    : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, cardDefaults[effectIndex]),
+      effect(effectIndex), names(cardNames), units(cardUnits), ranges(cardRanges), defaults(cardDefaults)
+{
+}
+
+float EffectFollowingParameter::getDefaultValue() const
+{
+    return defaults[effect.load(std::memory_order_relaxed)];
+}
+
+juce::String EffectFollowingParameter::getName(int maximumStringLength) const
+{
+    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
+}
+
+juce::String EffectFollowingParameter::getLabel() const
+{
+    return units[effect.load(std::memory_order_relaxed)];
+}
+
+int EffectFollowingParameter::getNumSteps() const
+{
+    return continuousSteps;
+}
+bool EffectFollowingParameter::isDiscrete() const
+{
+    return false;
+}
+bool EffectFollowingParameter::isBoolean() const
+{
+    return false;
+}
+
+juce::String EffectFollowingParameter::getText(float normalisedValue, int) const
+{
+    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
+}
+
+bool EffectFollowingParameter::isOrientationInverted() const
+{
+    return false;
+}
+bool EffectFollowingParameter::isAutomatable() const
+{
+    return true;
+}
+bool EffectFollowingParameter::isMetaParameter() const
+{
+    return true;
+}
+juce::StringArray EffectFollowingParameter::getAllValueStrings() const
+{
+    return {};
+}
+
+//==============================================================================
 WheelParameter::WheelParameter(const juce::ParameterID& parameterID, const juce::StringArray& wheelNames,
                                const juce::Array<juce::NormalisableRange<float>>& wheelRanges,
                                const juce::Array<float>& wheelDefaults, const juce::StringArray& wheelUnits,
                                int effectIndex)
-    : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, wheelDefaults[effectIndex]),
-      effect(effectIndex), names(wheelNames), units(wheelUnits), ranges(wheelRanges), defaults(wheelDefaults),
+    : EffectFollowingParameter(parameterID, wheelNames, wheelRanges, wheelDefaults, wheelUnits, effectIndex),
       divisions(orvani::divisionNames())
 {
 }
@@ -132,60 +191,38 @@ WheelParameter::WheelParameter(const juce::ParameterID& parameterID, const juce:
 bool WheelParameter::isSynced() const noexcept
 {
     const auto e = effect.load(std::memory_order_relaxed);
-    return syncOn.load(std::memory_order_relaxed) && (e == 1 || e == 3);
+    return syncOn.load(std::memory_order_relaxed) && orvani::isTempoSynced(orvani::cardFromNumber(e));
 }
 
 float WheelParameter::getDefaultValue() const
 {
-    return isSynced() ? orvani::syncedWheelDefault : defaults[effect.load(std::memory_order_relaxed)];
-}
-
-juce::String WheelParameter::getName(int maximumStringLength) const
-{
-    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
+    return isSynced() ? orvani::syncedWheelDefault : EffectFollowingParameter::getDefaultValue();
 }
 
 juce::String WheelParameter::getLabel() const
 {
-    return isSynced() ? juce::String() : units[effect.load(std::memory_order_relaxed)];
+    return isSynced() ? juce::String() : EffectFollowingParameter::getLabel();
 }
 
 int WheelParameter::getNumSteps() const
 {
-    return isSynced() ? divisions.size() : continuousSteps;
+    return isSynced() ? divisions.size() : EffectFollowingParameter::getNumSteps();
 }
 bool WheelParameter::isDiscrete() const
 {
     return isSynced();
 }
-bool WheelParameter::isBoolean() const
-{
-    return false;
-}
 
-juce::String WheelParameter::getText(float normalisedValue, int) const
+juce::String WheelParameter::getText(float normalisedValue, int maximumStringLength) const
 {
     if (isSynced())
         return divisions[orvani::divisionIndex(normalisedValue)];
-    return orvani::numberText(ranges[effect.load(std::memory_order_relaxed)], normalisedValue);
-}
-
-bool WheelParameter::isOrientationInverted() const
-{
-    return false;
-}
-bool WheelParameter::isAutomatable() const
-{
-    return true;
-}
-bool WheelParameter::isMetaParameter() const
-{
-    return true;
+    return EffectFollowingParameter::getText(normalisedValue, maximumStringLength);
 }
 
 juce::StringArray WheelParameter::getAllValueStrings() const
 {
-    return isSynced() ? divisions : juce::StringArray();
+    return isSynced() ? divisions : EffectFollowingParameter::getAllValueStrings();
 }
 
 //==============================================================================
@@ -193,38 +230,9 @@ KnobParameter::KnobParameter(const juce::ParameterID& parameterID, const juce::S
                              const juce::Array<juce::NormalisableRange<float>>& knobRanges,
                              const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits,
                              int effectIndex, const juce::Array<float>& knobTextScales)
-    : juce::AudioParameterFloat(parameterID, "Parameter", hostRange, knobDefaults[effectIndex]),
-      effect(effectIndex), names(knobNames), units(knobUnits), ranges(knobRanges), defaults(knobDefaults),
+    : EffectFollowingParameter(parameterID, knobNames, knobRanges, knobDefaults, knobUnits, effectIndex),
       textScales(knobTextScales)
 {
-}
-
-float KnobParameter::getDefaultValue() const
-{
-    return defaults[effect.load(std::memory_order_relaxed)];
-}
-
-juce::String KnobParameter::getName(int maximumStringLength) const
-{
-    return names[effect.load(std::memory_order_relaxed)].substring(0, maximumStringLength);
-}
-
-juce::String KnobParameter::getLabel() const
-{
-    return units[effect.load(std::memory_order_relaxed)];
-}
-
-int KnobParameter::getNumSteps() const
-{
-    return continuousSteps;
-}
-bool KnobParameter::isDiscrete() const
-{
-    return false;
-}
-bool KnobParameter::isBoolean() const
-{
-    return false;
 }
 
 juce::String KnobParameter::getText(float normalisedValue, int) const
@@ -232,21 +240,4 @@ juce::String KnobParameter::getText(float normalisedValue, int) const
     const auto e = effect.load(std::memory_order_relaxed);
     const auto scale = textScales[e];
     return orvani::numberText(ranges[e], normalisedValue, scale > 0.0f ? scale : 1.0f);
-}
-
-bool KnobParameter::isOrientationInverted() const
-{
-    return false;
-}
-bool KnobParameter::isAutomatable() const
-{
-    return true;
-}
-bool KnobParameter::isMetaParameter() const
-{
-    return true;
-}
-juce::StringArray KnobParameter::getAllValueStrings() const
-{
-    return {};
 }

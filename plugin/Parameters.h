@@ -37,8 +37,39 @@ public:
     juce::StringArray getAllValueStrings() const override;
 };
 
+/** What the wheel and the knobs share: a continuous control named, shown and defaulted by the
+    inserted card's column of the tables. */
+class EffectFollowingParameter : public juce::AudioParameterFloat
+{
+public:
+    std::atomic<int> effect;
+    const juce::StringArray names;
+    const juce::StringArray units;
+    const juce::Array<juce::NormalisableRange<float>> ranges;
+    const juce::Array<float> defaults;
+
+    float getDefaultValue() const override;
+    juce::String getName(int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    /** The value in the card's units, with the decimals of the card's interval. */
+    juce::String getText(float normalisedValue, int maximumStringLength) const override;
+    bool isOrientationInverted() const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+    juce::StringArray getAllValueStrings() const override;
+
+protected:
+    EffectFollowingParameter(const juce::ParameterID& parameterID, const juce::StringArray& cardNames,
+                             const juce::Array<juce::NormalisableRange<float>>& cardRanges,
+                             const juce::Array<float>& cardDefaults, const juce::StringArray& cardUnits,
+                             int effectIndex);
+};
+
 /** The wheel: a continuous control, or one of fourteen tempo divisions while synced. */
-class WheelParameter : public juce::AudioParameterFloat
+class WheelParameter : public EffectFollowingParameter
 {
 public:
     WheelParameter(const juce::ParameterID& parameterID, const juce::StringArray& wheelNames,
@@ -46,12 +77,7 @@ public:
                    const juce::Array<float>& wheelDefaults, const juce::StringArray& wheelUnits,
                    int effectIndex);
 
-    std::atomic<int> effect;
     std::atomic<bool> syncOn{false};
-    const juce::StringArray names;
-    const juce::StringArray units;
-    const juce::Array<juce::NormalisableRange<float>> ranges;
-    const juce::Array<float> defaults;
     const juce::NormalisableRange<float> syncRange{0.0f, 13.0f, 0.0f, 1.0f};
     const juce::StringArray divisions;
 
@@ -59,20 +85,15 @@ public:
     bool isSynced() const noexcept;
 
     float getDefaultValue() const override;
-    juce::String getName(int maximumStringLength) const override;
     juce::String getLabel() const override;
     int getNumSteps() const override;
     bool isDiscrete() const override;
-    bool isBoolean() const override;
     juce::String getText(float normalisedValue, int maximumStringLength) const override;
-    bool isOrientationInverted() const override;
-    bool isAutomatable() const override;
-    bool isMetaParameter() const override;
     juce::StringArray getAllValueStrings() const override;
 };
 
 /** A knob: continuous, shown in the card's units. */
-class KnobParameter : public juce::AudioParameterFloat
+class KnobParameter : public EffectFollowingParameter
 {
 public:
     KnobParameter(const juce::ParameterID& parameterID, const juce::StringArray& knobNames,
@@ -80,25 +101,10 @@ public:
                   const juce::Array<float>& knobDefaults, const juce::StringArray& knobUnits, int effectIndex,
                   const juce::Array<float>& knobTextScales = {});
 
-    std::atomic<int> effect;
-    const juce::StringArray names;
-    const juce::StringArray units;
-    const juce::Array<juce::NormalisableRange<float>> ranges;
-    const juce::Array<float> defaults;
     /** Per card, what one unit of the value is in the unit shown; a missing entry means 1. */
     const juce::Array<float> textScales;
 
-    float getDefaultValue() const override;
-    juce::String getName(int maximumStringLength) const override;
-    juce::String getLabel() const override;
-    int getNumSteps() const override;
-    bool isDiscrete() const override;
-    bool isBoolean() const override;
     juce::String getText(float normalisedValue, int maximumStringLength) const override;
-    bool isOrientationInverted() const override;
-    bool isAutomatable() const override;
-    bool isMetaParameter() const override;
-    juce::StringArray getAllValueStrings() const override;
 };
 
 namespace orvani

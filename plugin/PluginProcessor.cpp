@@ -21,16 +21,6 @@ const juce::String pulseSpeedLabel{"PulseSpeed"}, depthLabel{"Depth"}, singulari
     preDelayLabel{"PreDelay"}, toggleLabel{"Toggle"}, haasLabel{"Haas"}, leftDelayLabel{"LDelay"},
     rightDelayLabel{"RDelay"}, decayOnLabel{"DecayOn"}, decayOffLabel{"DecayOff"}, minDelayLabel{"Min Delay"},
     leftShiftLabel{"LShift"}, rightShiftLabel{"RShift"};
-
-enum Card
-{
-    noCard = 0,
-    notchesCard,
-    singularityCard,
-    deathFlangeCard,
-    canyonCard,
-    shifterCard
-};
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -132,17 +122,17 @@ void PluginProcessor::announceParameterInfoChanged()
 
 void PluginProcessor::setDspSelection(int index)
 {
-    selectCard(index);
+    selectCardWithoutTellingEditor(index);
     // Outside the state lock: the editor's refresh takes JUCE's editor lock, which a host holds
     // while the editor is being built, and the editor's preset label takes the state lock then.
-    repaintEditor();
+    tellEditorOfCardChange();
 }
 
-void PluginProcessor::selectCard(int index)
+void PluginProcessor::selectCardWithoutTellingEditor(int index)
 {
     // The card is a property of the state tree, which a host restore may be replacing.
     const juce::ScopedLock lock(presetManager->stateLock);
-    const auto n = juce::jlimit(0, 5, index);
+    const auto n = juce::jlimit(cardNumber(Card::none), cardNumber(Card::microPitchShift), index);
     dspSelection.store(n, std::memory_order_relaxed);
     apvts->state.setProperty(dspSelectionId, n, nullptr); // listeners hear only a change
     effectRack.activeEffect.store(n, std::memory_order_relaxed);
@@ -166,15 +156,15 @@ void PluginProcessor::selectCard(int index)
         }
 }
 
-void PluginProcessor::repaintEditor()
+void PluginProcessor::tellEditorOfCardChange()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        editorRepaint.handleAsyncUpdate();
+        cardChangeToEditor.handleAsyncUpdate();
     else
-        editorRepaint.triggerAsyncUpdate();
+        cardChangeToEditor.triggerAsyncUpdate();
 }
 
-void PluginProcessor::EditorRepaint::handleAsyncUpdate()
+void PluginProcessor::CardChangeToEditor::handleAsyncUpdate()
 {
     processor.selectionChanged.sendSynchronousChangeMessage();
     if (auto* editor = processor.getActiveEditor())
@@ -210,8 +200,8 @@ void PluginProcessor::valueTreeRedirected(juce::ValueTree& tree)
 {
     // A state replaced under the state lock (a preset load, a host restore): the editor hears of
     // the card once that lock is released.
-    selectCard(tree.getProperty(dspSelectionId, 0));
-    editorRepaint.triggerAsyncUpdate();
+    selectCardWithoutTellingEditor(tree.getProperty(dspSelectionId, 0));
+    cardChangeToEditor.triggerAsyncUpdate();
 }
 
 //==============================================================================
@@ -230,13 +220,13 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
         const juce::ScopedLock lock(presetManager->stateLock);
         QMProcessor::setStateInformation(data, sizeInBytes);
         // Also when the chunk was refused: the current card is applied again.
-        selectCard(apvts->state.getProperty(dspSelectionId, 0));
+        selectCardWithoutTellingEditor(apvts->state.getProperty(dspSelectionId, 0));
     }
-    repaintEditor();
+    tellEditorOfCardChange();
 }
 
 //==============================================================================
-float PluginProcessor::raw(ParameterPosition position) noexcept
+float PluginProcessor::lastFiniteValue(ParameterPosition position) noexcept
 {
     // A non-finite control would stay in a graph's state for good, and some graphs turn controls
     // into whole numbers.
@@ -247,17 +237,17 @@ float PluginProcessor::raw(ParameterPosition position) noexcept
     return finiteValues[index];
 }
 
-float PluginProcessor::real(ControlRow row, int effect) noexcept
+float PluginProcessor::valueInCardUnits(ControlRow row, int effect) noexcept
 {
     return parameterRanges[row].getReference(effect).convertFrom0to1(
-        raw(static_cast<ParameterPosition>(wheelPosition + row - wheelRow)));
+        lastFiniteValue(static_cast<ParameterPosition>(wheelPosition + row - wheelRow)));
 }
 
 float PluginProcessor::rateFor(int effect) noexcept
 {
     auto* head = getPlayHead();
-    if (raw(switchPosition) == 0.0f || head == nullptr)
-        return real(wheelRow, effect);
+    if (lastFiniteValue(switchPosition) == 0.0f || head == nullptr)
+        return valueInCardUnits(wheelRow, effect);
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
     head->getCurrentPosition(syncPosition);
@@ -267,9 +257,9 @@ float PluginProcessor::rateFor(int effect) noexcept
     const auto fs = getSampleRate();
     // Without a rate or a finite tempo there is no period; the wheel's own rate stays meaningful.
     if (!(tempo > 0.0) || !std::isfinite(tempo) || !(fs > 0.0))
-        return real(wheelRow, effect);
+        return valueInCardUnits(wheelRow, effect);
 
-    const auto beats = divisionBeats[static_cast<size_t>(divisionIndex(raw(wheelPosition)))];
+    const auto beats = divisionBeats[static_cast<size_t>(divisionIndex(lastFiniteValue(wheelPosition)))];
     const auto period = static_cast<float>(beats * fs * 60.0 / tempo);
     return static_cast<float>(1.0 / (period / fs));
 }
@@ -277,67 +267,68 @@ float PluginProcessor::rateFor(int effect) noexcept
 void PluginProcessor::updateDspParameters()
 {
     const auto e = dspSelection.load(std::memory_order_relaxed);
-    switch (e)
+    switch (cardFromNumber(e))
     {
-    case notchesCard:
+    case Card::notches:
     {
         auto& notches = effectRack.notches;
         notches.setSpeed(rateFor(e));
-        notches.setFeedback(real(knob1Row, e));
-        notches.setQ(real(knob2Row, e));
-        notches.setLeftGain(real(knob3Row, e));
-        notches.setMix(real(knob4Row, e));
-        notches.setBypass(raw(bypassPosition));
+        notches.setFeedback(valueInCardUnits(knob1Row, e));
+        notches.setQ(valueInCardUnits(knob2Row, e));
+        notches.setLeftGain(valueInCardUnits(knob3Row, e));
+        notches.setMix(valueInCardUnits(knob4Row, e));
+        notches.setBypass(lastFiniteValue(bypassPosition));
         break;
     }
-    case singularityCard:
-        effectRack.setSingularityParameter(pulseSpeedLabel, real(wheelRow, e));
-        effectRack.setSingularityParameter(depthLabel, real(knob1Row, e));
-        effectRack.setSingularityParameter(singularityLabel, real(knob2Row, e));
-        effectRack.setSingularityParameter(detuneLabel, real(knob3Row, e));
-        effectRack.setSingularityParameter(mixLabel, real(knob4Row, e));
-        effectRack.setSingularityParameter(wetLabel, raw(switchPosition));
-        effectRack.setSingularityParameter(bypassLabel, raw(bypassPosition));
+    case Card::singularity:
+        effectRack.setSingularityParameter(pulseSpeedLabel, valueInCardUnits(wheelRow, e));
+        effectRack.setSingularityParameter(depthLabel, valueInCardUnits(knob1Row, e));
+        effectRack.setSingularityParameter(singularityLabel, valueInCardUnits(knob2Row, e));
+        effectRack.setSingularityParameter(detuneLabel, valueInCardUnits(knob3Row, e));
+        effectRack.setSingularityParameter(mixLabel, valueInCardUnits(knob4Row, e));
+        effectRack.setSingularityParameter(wetLabel, lastFiniteValue(switchPosition));
+        effectRack.setSingularityParameter(bypassLabel, lastFiniteValue(bypassPosition));
         break;
-    case deathFlangeCard:
+    case Card::deathFlange:
         effectRack.setFlangeParameter(gangRateLabel, rateFor(e));
-        effectRack.setFlangeParameter(gangDepthLabel, real(knob1Row, e));
-        effectRack.setFlangeParameter(decayLabel, real(knob2Row, e));
-        effectRack.setFlangeParameter(outputLevelLabel, real(knob3Row, e));
-        effectRack.setFlangeParameter(mixLabel, real(knob4Row, e));
-        effectRack.setFlangeParameter(bypassLabel, raw(bypassPosition));
+        effectRack.setFlangeParameter(gangDepthLabel, valueInCardUnits(knob1Row, e));
+        effectRack.setFlangeParameter(decayLabel, valueInCardUnits(knob2Row, e));
+        effectRack.setFlangeParameter(outputLevelLabel, valueInCardUnits(knob3Row, e));
+        effectRack.setFlangeParameter(mixLabel, valueInCardUnits(knob4Row, e));
+        effectRack.setFlangeParameter(bypassLabel, lastFiniteValue(bypassPosition));
         break;
-    case canyonCard:
+    case Card::canyon:
     {
         // The decays and the flow go straight into the module's registry, the rest through the
         // rack; both reach the same graph.
         auto& canyon = effectRack.canyon;
-        const auto decayOn = 0.5f + real(wheelRow, e) * ((0.9f - 0.5f) / 100.0f);
+        const auto decayOn = 0.5f + valueInCardUnits(wheelRow, e) * ((0.9f - 0.5f) / 100.0f);
         canyon.setParameter(decayOnLabel, decayOn);
         canyon.setParameter(decayOffLabel, decayOn + 0.05f);
-        effectRack.setCanyonParameter(preDelayLabel, real(knob1Row, e));
-        canyon.setParameter(minDelayLabel, canyon.flowRange.convertFrom0to1(real(knob2Row, e) * 0.01f));
-        effectRack.setCanyonParameter(outputLevelLabel, real(knob3Row, e));
-        effectRack.setCanyonParameter(mixLabel, real(knob4Row, e));
-        effectRack.setCanyonParameter(toggleLabel, raw(switchPosition));
-        effectRack.setCanyonParameter(bypassLabel, raw(bypassPosition));
+        effectRack.setCanyonParameter(preDelayLabel, valueInCardUnits(knob1Row, e));
+        canyon.setParameter(minDelayLabel,
+                            canyon.flowRange.convertFrom0to1(valueInCardUnits(knob2Row, e) * 0.01f));
+        effectRack.setCanyonParameter(outputLevelLabel, valueInCardUnits(knob3Row, e));
+        effectRack.setCanyonParameter(mixLabel, valueInCardUnits(knob4Row, e));
+        effectRack.setCanyonParameter(toggleLabel, lastFiniteValue(switchPosition));
+        effectRack.setCanyonParameter(bypassLabel, lastFiniteValue(bypassPosition));
         break;
     }
-    case shifterCard:
+    case Card::microPitchShift:
     {
         auto& shifter = effectRack.shifter;
-        const auto shift = real(knob1Row, e);
-        effectRack.setShifterParameter(mixLabel, real(wheelRow, e));
+        const auto shift = valueInCardUnits(knob1Row, e);
+        effectRack.setShifterParameter(mixLabel, valueInCardUnits(wheelRow, e));
         shifter.setParameter(leftShiftLabel, shift);
         shifter.setParameter(rightShiftLabel, -shift);
-        effectRack.setShifterParameter(haasLabel, real(knob2Row, e));
-        effectRack.setShifterParameter(leftDelayLabel, real(knob3Row, e));
-        effectRack.setShifterParameter(rightDelayLabel, real(knob4Row, e));
-        shifter.setCrossTalk(raw(switchPosition));
-        effectRack.setShifterParameter(bypassLabel, raw(bypassPosition));
+        effectRack.setShifterParameter(haasLabel, valueInCardUnits(knob2Row, e));
+        effectRack.setShifterParameter(leftDelayLabel, valueInCardUnits(knob3Row, e));
+        effectRack.setShifterParameter(rightDelayLabel, valueInCardUnits(knob4Row, e));
+        shifter.setCrossTalk(lastFiniteValue(switchPosition));
+        effectRack.setShifterParameter(bypassLabel, lastFiniteValue(bypassPosition));
         break;
     }
-    default:
+    case Card::none:
         break;
     }
 }
@@ -404,7 +395,22 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    QMProcessor::processBlockBypassed(buffer, midi);
+    // The effects run on while the host bypasses them, so that its release finds them where they
+    // would have been; what leaves is the dry signal delayed by the latency, reached through a
+    // short cross-fade from the processed sound.
+    if (prepared && beginBypassedBlock(buffer))
+        PluginProcessor::processBlock(buffer, midi);
+    else
+        QMProcessor::processBlockBypassed(buffer, midi);
+}
+
+void PluginProcessor::transportStarted()
+{
+    // Playback starts with cleared effect memories, but the audio may be flowing already: the
+    // cards fade around their clear, and the look-ahead and the bypass line keep what they hold,
+    // which is the current audio.
+    if (prepared)
+        orvani::restartRack(effectRack);
 }
 
 void PluginProcessor::reset()

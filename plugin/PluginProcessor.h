@@ -58,6 +58,10 @@ public:
     EffectRack effectRack;
     // Written on the message thread, read by the audio thread at each block.
     std::atomic<int> dspSelection{1};
+    orvani::Card selectedCard() const noexcept
+    {
+        return orvani::cardFromNumber(dspSelection.load(std::memory_order_relaxed));
+    }
     orvani::DivisionTable divisionBeats{};
     juce::AudioPlayHead::CurrentPositionInfo syncPosition;
     orvani::NameTable parameterNames;
@@ -67,33 +71,40 @@ public:
     // Tells an open device face, on the message thread, that the selected card changed.
     juce::ChangeBroadcaster selectionChanged;
 
+protected:
+    void transportStarted() override;
+
 private:
-    // The parameter's value, or the last finite one it had: a host can send NaN or infinity.
-    float raw(orvani::ParameterPosition position) noexcept;
-    float real(orvani::ControlRow row, int effect) noexcept;
+    // The parameter's normalised value, or the last finite one it had: a host can send NaN or
+    // infinity.
+    float lastFiniteValue(orvani::ParameterPosition position) noexcept;
+    // A control's last finite value in the card's own units (its range of the tables).
+    float valueInCardUnits(orvani::ControlRow row, int effect) noexcept;
     /** The wheel's rate, or the tempo-synced one while SWITCH is on and a play head exists. */
     float rateFor(int effect) noexcept;
     void announceParameterInfoChanged();
 
-    // Repaints the open editor on the message thread when a card is selected on another one (a
-    // host may restore its state from any thread), after telling the device face.
-    struct EditorRepaint : juce::AsyncUpdater
+    // Tells the open editor of a card change on the message thread, also when the card was
+    // selected on another one (a host may restore its state from any thread): broadcasts
+    // selectionChanged to the device face, then repaints the whole editor.
+    struct CardChangeToEditor : juce::AsyncUpdater
     {
-        explicit EditorRepaint(PluginProcessor& p) : processor(p) {}
-        ~EditorRepaint() override { cancelPendingUpdate(); }
+        explicit CardChangeToEditor(PluginProcessor& p) : processor(p) {}
+        ~CardChangeToEditor() override { cancelPendingUpdate(); }
         void handleAsyncUpdate() override;
         PluginProcessor& processor;
     };
-    void repaintEditor();
-    // The card's part of setDspSelection, under the state lock; the editor is not told.
-    void selectCard(int index);
+    // At once on the message thread, else on its next message.
+    void tellEditorOfCardChange();
+    // setDspSelection without telling the editor, under the state lock.
+    void selectCardWithoutTellingEditor(int index);
 
     // The parameter state's atomic values, by list position, looked up once.
     std::array<std::atomic<float>*, 7> rawValues{};
     // The last finite value of each, kept by the parameter push (audio thread, or prepareToPlay).
     std::array<float, 7> finiteValues{};
     std::atomic<bool> prepared{false};
-    EditorRepaint editorRepaint{*this};
+    CardChangeToEditor cardChangeToEditor{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

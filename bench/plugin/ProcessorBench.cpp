@@ -80,6 +80,27 @@ void BM_ProcessorLoud(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessorLoud)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {512, 64}})->ArgNames({"card", "block"});
 
+// The host's bypass: the effects keep running so that its release continues where they would
+// be, and the output is replaced by the delayed dry signal. Against BM_ProcessorLoud, this is the
+// cost of that choice.
+void BM_ProcessorBypassed(benchmark::State& state)
+{
+    const int card = static_cast<int>(state.range(0));
+    auto p = makeProcessor(card, 512);
+    feed(*p, 512, 1.0, 0.5f);
+    auto source = noise(512, 0.5f);
+    juce::AudioBuffer<float> io(2, 512);
+    juce::MidiBuffer midi;
+    orvani::bench::measureFrames(state, 512, kRate,
+                                 [&]
+                                 {
+                                     io.makeCopyOf(source, true);
+                                     p->processBlockBypassed(io, midi);
+                                     benchmark::DoNotOptimize(io.getReadPointer(0));
+                                 });
+}
+BENCHMARK(BM_ProcessorBypassed)->DenseRange(0, 5)->ArgNames({"card"});
+
 // Silence long after loud input: the feedback networks' tails decay toward subnormal numbers.
 void BM_ProcessorSilentTail(benchmark::State& state)
 {

@@ -28,7 +28,9 @@ inline void prepareRack(EffectRack& rack, double sampleRate, int maximumBlockSiz
 }
 
 // Silences every module completely: each module's own reset, and the Canyon's reverb lines and the
-// limiter's delay and followers as well, which those resets keep. Zones and fades stay as they are.
+// limiter's delay and followers as well, which those resets keep. Zones stay as they are; the card
+// that sounds fades in again from its input as a card put back in, so that its cleared graph does
+// not start at full level.
 inline void clearRack(EffectRack& rack) noexcept
 {
     rack.notches.reset();
@@ -40,6 +42,24 @@ inline void clearRack(EffectRack& rack) noexcept
     rack.limiter.reset();
     rack.limiter.channel(0).instanceClear();
     rack.limiter.channel(1).instanceClear();
+    rack.notches.fadeInAgain();
+    rack.singularity.fadeInAgain();
+    rack.deathFlange.fadeInAgain();
+    rack.canyon.fadeInAgain();
+    rack.shifter.fadeInAgain();
+}
+
+// What the start of playback clears, with the audio flowing: each module's own reset, a sounding
+// card first fading to its input and back in again around it. The Canyon's reset keeps its tail
+// and the limiter's keeps its look-ahead, so nothing of theirs jumps and neither fades.
+inline void restartRack(EffectRack& rack) noexcept
+{
+    rack.notches.restart();
+    rack.singularity.restart();
+    rack.deathFlange.restart();
+    rack.canyon.reset();
+    rack.shifter.restart();
+    rack.limiter.reset();
 }
 
 inline void processRack(EffectRack& rack, juce::dsp::AudioBlock<float> block)

@@ -26,6 +26,8 @@ QMMenu::QMMenu(QMProcessor& processorToUse)
       updateAvailableIcon(frameImage(QMFrameData::QMHeaderUpdateNotification_png,
                                      QMFrameData::QMHeaderUpdateNotification_pngSize))
 {
+    // Built with the editor: on the message thread, or a host thread holding its lock.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     items.push_back({updateIcon, "Network failed", {}, false});
     items.push_back(
         {frameImage(QMFrameData::QMIconManual_png, QMFrameData::QMIconManual_pngSize), "Manual", {}, true});
@@ -47,6 +49,7 @@ QMMenu::~QMMenu()
 
 void QMMenu::valueChanged(juce::Value& value)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (value.refersToSameSourceAs(updateState) && !items.empty())
     {
         auto& entry = items.front();

@@ -3,7 +3,7 @@
 // The logo menu: a small translucent panel under the header with three entries (the update entry,
 // whose text, icon and clickability follow the update state, "Manual" and "About"). The frame
 // owns, places, opens it and sets the entries' actions; the menu closes itself on the next mouse
-// press anywhere, through its global mouse listener. Message thread only.
+// press anywhere, through its global mouse listener. Message thread only (asserted).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

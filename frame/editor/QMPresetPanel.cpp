@@ -1,6 +1,5 @@
 #include "QMPresetPanel.h"
 
-#include "QMHoverFade.h"
 #include "QMPresetManager.h"
 
 #include <QMFrameData.h>
@@ -12,20 +11,6 @@ juce::Image frameImage(const void* data, int size)
     return juce::ImageCache::getFromMemory(data, size);
 }
 } // namespace
-
-QMFadingImageButton::QMFadingImageButton() : juce::ImageButton(juce::String())
-{
-    onStateChange = [this] { orvani::fadeToStateOpacity(*this, normalOpacity, overOpacity, downOpacity); };
-}
-
-// resizeButtonNowToFitThisImage false, rescaleImagesWhenButtonSizeChanges true,
-// preserveImageProportions true, no overlay colours, every pixel hit-testable.
-void QMFadingImageButton::showImages(const juce::Image& normal, const juce::Image& over,
-                                     const juce::Image& down)
-{
-    setImages(false, true, true, normal, normalOpacity, juce::Colours::transparentBlack, over, overOpacity,
-              juce::Colours::transparentBlack, down, downOpacity, juce::Colours::transparentBlack, 0.0f);
-}
 
 ArrowUp::ArrowUp() : image(frameImage(QMFrameData::QMIconArrowUp_png, QMFrameData::QMIconArrowUp_pngSize))
 {

@@ -5,26 +5,12 @@
 // arrows that step to the previous and next preset, or favourite after a pick from "Favourites".
 // It owns no preset data: everything acts on the plug-in instance's one preset manager.
 
+#include "QMHoverFade.h"
 #include "QMPresetLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class QMPresetManager;
-
-// The panel's three image buttons fade their component alpha to 0.8 at rest and 1.0 hovered,
-// pressed or toggled on, over 250 ms; the images themselves are drawn at the same opacities.
-class QMFadingImageButton : public juce::ImageButton
-{
-public:
-    const float normalOpacity = 0.8f;
-    const float overOpacity = 1.0f;
-    const float downOpacity = 1.0f;
-
-protected:
-    QMFadingImageButton();
-
-    void showImages(const juce::Image& normal, const juce::Image& over, const juce::Image& down);
-};
 
 class ArrowUp : public QMFadingImageButton
 {

@@ -1,7 +1,8 @@
 #include "CRTComponent.h"
 
+#include "CardControls.h"
 #include "EditorImages.h"
-#include "HelpTexts.h"
+#include "ParameterTables.h"
 #include "PluginProcessor.h"
 #include "Visualisers.h"
 
@@ -12,7 +13,7 @@
 
 namespace
 {
-constexpr int noCard = 0;
+using orvani::parameterId;
 
 // Per card (none, Notches, Singularity, Death Flange, Canyon, Micro Pitch Shift): WHEEL, KNOB1 to
 // KNOB4.
@@ -24,16 +25,18 @@ const std::array<std::array<const char*, 5>, 6> captionTable{{
     {"SIZE", "PRE DLY", "FLOW", "GAIN", "MIX"},
     {"MIX", "SHIFT", "HAAS", "DLY L", "DLY R"},
 }};
-
-const std::array<const char*, 5> barIDs{"WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"};
 } // namespace
 
 CRTComponent::CRTComponent(PluginProcessor& p)
     : processor(p), maskImage(orvani::softwareImage(BinaryData::crtMask_png, BinaryData::crtMask_pngSize)),
       scanlineImage(orvani::softwareImage(BinaryData::scanlines_png, BinaryData::scanlines_pngSize)),
-      wheelBar(*p.apvts, "WHEEL", &p), knob1Bar(*p.apvts, "KNOB1", &p), knob2Bar(*p.apvts, "KNOB2", &p),
-      knob3Bar(*p.apvts, "KNOB3", &p), knob4Bar(*p.apvts, "KNOB4", &p),
-      bypassIndicator(*p.apvts, "BYPASS", &p), switchIndicator(*p.apvts, "SWITCH", &p),
+      wheelBar(*p.apvts, parameterId(orvani::wheelPosition), &p),
+      knob1Bar(*p.apvts, parameterId(orvani::knob1Position), &p),
+      knob2Bar(*p.apvts, parameterId(orvani::knob2Position), &p),
+      knob3Bar(*p.apvts, parameterId(orvani::knob3Position), &p),
+      knob4Bar(*p.apvts, parameterId(orvani::knob4Position), &p),
+      bypassIndicator(*p.apvts, parameterId(orvani::bypassPosition), &p),
+      switchIndicator(*p.apvts, parameterId(orvani::switchPosition), &p),
       frameImage(orvani::softwareImage(BinaryData::Frame_png, BinaryData::Frame_pngSize)),
       visualisers{std::make_unique<OrvaniVis>(p), std::make_unique<SingularityVis>(p),
                   std::make_unique<FlangeVis>(p), std::make_unique<CanyonVis>(p),
@@ -70,7 +73,7 @@ std::array<CRTValueBar*, 5> CRTComponent::getValueBars() noexcept
 
 juce::Component* CRTComponent::getVisualiser(int card) const noexcept
 {
-    if (card < 1 || card > 5)
+    if (orvani::cardFromNumber(card) == orvani::Card::none)
         return nullptr;
     return visualisers[static_cast<size_t>(card - 1)].get();
 }
@@ -137,16 +140,13 @@ void CRTComponent::resized()
 //==============================================================================
 void CRTComponent::updateControlsForEffect()
 {
-    auto& state = *processor.apvts;
-    const auto bars = getValueBars();
-    for (size_t i = 0; i < bars.size(); ++i)
-        if (auto* p = state.getParameter(barIDs[i]))
-            bars[i]->setDoubleClickReturnValue(true, static_cast<double>(p->getDefaultValue()));
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    const auto card = processor.selectedCard();
+    orvani::showCardOnControls(*processor.apvts, card,
+                               {&wheelBar, &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar}, bypassIndicator,
+                               switchIndicator);
 
-    auto card = processor.dspSelection.load(std::memory_order_relaxed);
-    if (card < 0 || card > 5)
-        card = noCard;
-    const auto row = static_cast<size_t>(card);
+    const auto row = static_cast<size_t>(orvani::cardNumber(card));
 
     bool changed = false;
     for (size_t i = 0; i < captions.size(); ++i)
@@ -156,16 +156,12 @@ void CRTComponent::updateControlsForEffect()
         captions[i] = caption;
     }
 
-    const std::array<juce::Component*, 7> controls{&wheelBar, &knob1Bar,        &knob2Bar,       &knob3Bar,
-                                                   &knob4Bar, &bypassIndicator, &switchIndicator};
-    for (size_t i = 0; i < controls.size(); ++i)
-        controls[i]->setHelpText(orvani::helpTexts[row][i]);
-
     for (size_t i = 0; i < visualisers.size(); ++i)
         if (visualisers[i] != nullptr)
-            visualisers[i]->setVisible(static_cast<int>(i) + 1 == card);
+            visualisers[i]->setVisible(static_cast<int>(i) + 1 == orvani::cardNumber(card));
 
-    // Only a real change repaints: the face may call this from its own paint.
+    // Only a change of captions repaints: the face also refreshes with the card unchanged (when
+    // the chooser shows or hides, when SWITCH changes).
     if (changed)
     {
         under.forget();

@@ -23,8 +23,9 @@ public:
     ~CRTComponent() override;
 
     /** Double-click values, captions, help texts and the visible visualiser for the processor's
-        selected card. Message thread only; calling it again without a card change changes
-        nothing. */
+        selected card. Message thread only (asserted; a host thread holding the message manager's
+        lock counts, as when a VST3 host builds the editor); calling it again without a card
+        change changes nothing. */
     void updateControlsForEffect();
 
     void paint(juce::Graphics& g) override;

@@ -62,23 +62,23 @@ void setButtonImage(juce::ImageButton& button, const juce::Image& image, float n
 
 namespace orvani
 {
-const std::array<Card, 5>& chooserCards()
+const std::array<ChooserCard, 5>& chooserCards()
 {
-    static const std::array<Card, 5> cards{{
-        {2, "Notches", 1,
+    static const std::array<ChooserCard, 5> cards{{
+        {2, "Notches", Card::notches,
          "PHASER - Pleasant, sweeping notches will result\nwhen this effect is mixed with the dry audio",
          0xFFBD59},
-        {3, "Singularity", 2,
+        {3, "Singularity", Card::singularity,
          "SPAGHETTIFICATION - Any object collapsing\nbeyond a certain point would form a black hole,\n"
          "encapsulating a singularity",
          0x20201E},
-        {4, "Death Flange", 3, "SWEPT REVERB - A deep, intense flange \ngreat for thickening up sounds.",
-         0x6C7E54},
-        {5, "Canyon", 4,
+        {4, "Death Flange", Card::deathFlange,
+         "SWEPT REVERB - A deep, intense flange \ngreat for thickening up sounds.", 0x6C7E54},
+        {5, "Canyon", Card::canyon,
          "REVERB - Like an echoing canyon, this big reverb is\na perfect companion for your sonic "
          "adventures.",
          0x89593F},
-        {6, "Micro Pitch Shift", 5,
+        {6, "Micro Pitch Shift", Card::microPitchShift,
          "MICRO PITCH - The perfect effect to widen and\nfatten any sound. Use XTalk and Haas for extra "
          "spatiousness.",
          0x293274},
@@ -156,10 +156,10 @@ OverlayComponent::~OverlayComponent()
 
 void OverlayComponent::selectProcessorCard()
 {
-    const auto card = processor.dspSelection.load(std::memory_order_relaxed);
+    const auto card = processor.selectedCard();
     // With no card the list shows "None", not the card last looked at.
-    if (card >= 1 && card <= cardBox.getNumItems())
-        cardBox.setSelectedItemIndex(card - 1, juce::sendNotificationAsync);
+    if (card != orvani::Card::none)
+        cardBox.setSelectedItemIndex(orvani::cardNumber(card) - 1, juce::sendNotificationAsync);
     else
         cardBox.setSelectedId(0, juce::sendNotificationAsync);
 }
@@ -186,9 +186,12 @@ void OverlayComponent::nextCard()
 void OverlayComponent::insertCard()
 {
     const auto i = cardBox.getSelectedItemIndex();
-    const auto card = i < 0 ? 0 : juce::jmin(i + 1, 5);
-    processor.setDspSelection(card);
-    processor.resetParametersToDefaults(card);
+    const auto& cards = orvani::chooserCards();
+    const auto card =
+        i < 0 ? orvani::Card::none
+              : cards[static_cast<size_t>(juce::jmin(i, static_cast<int>(cards.size()) - 1))].card;
+    processor.setDspSelection(orvani::cardNumber(card));
+    processor.resetParametersToDefaults(orvani::cardNumber(card));
     setVisible(false);
 }
 

@@ -5,6 +5,8 @@
 // the list or the arrows, and only "Insert card" changes the processor. The chooser is its own
 // look-and-feel, so the list, its drop-down menu and the button draw with its colours and fonts.
 
+#include "Card.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -13,17 +15,18 @@ class PluginProcessor;
 
 namespace orvani
 {
-struct Card
+/** One card as the chooser's list shows it. */
+struct ChooserCard
 {
     int itemId;
     const char* name;
-    int effect;
+    Card card;
     const char* description;
     juce::uint32 rgb;
 };
 
-/** The five cards in list order (list index = effect - 1). */
-const std::array<Card, 5>& chooserCards();
+/** The five cards in list order (list index = card number - 1). */
+const std::array<ChooserCard, 5>& chooserCards();
 
 /** Field colour of the card at a list index: the card's colour at half opacity, transparent for
     none (-1). */

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "CardControls.h"
 #include "EditorImages.h"
 #include "HelpTexts.h"
 #include "ParameterTables.h"
@@ -16,10 +17,9 @@
 
 namespace
 {
+using orvani::Card;
+using orvani::parameterId;
 using orvani::softwareImage;
-
-constexpr int notchesCard = 1;
-constexpr int deathFlangeCard = 3;
 
 const juce::Rectangle<int> screenBounds{170, 117, 1470, 1125};
 const juce::Rectangle<int> wheelBounds{450, 1403, 317, 111};
@@ -30,11 +30,6 @@ const juce::Rectangle<int> modeBounds{270, 1398, 86, 122};
 const juce::Rectangle<int> ejectAreaBounds{558, 1557, 723, 148};
 const juce::Point<int> slotOrigin{558, 1557};
 const juce::Point<int> ejectOrigin{1181, 1586};
-
-int validCard(int effect) noexcept
-{
-    return effect >= 0 && effect <= 5 ? effect : 0;
-}
 } // namespace
 
 PluginEditor::PluginEditor(PluginProcessor& p)
@@ -48,9 +43,13 @@ PluginEditor::PluginEditor(PluginProcessor& p)
           softwareImage(BinaryData::Micro_Pitch_shift_insert_png,
                         BinaryData::Micro_Pitch_shift_insert_pngSize)},
       slotMask(softwareImage(BinaryData::Maskinsert_png, BinaryData::Maskinsert_pngSize)),
-      knob1(*p.apvts, "KNOB1", &p), knob2(*p.apvts, "KNOB2", &p), knob3(*p.apvts, "KNOB3", &p),
-      knob4(*p.apvts, "KNOB4", &p), wheel(*p.apvts, "WHEEL", &p), bypassSwitch(*p.apvts, "BYPASS", &p),
-      modeSwitch(*p.apvts, "SWITCH", &p), ejectArea(&p), screen(p), chooser(p),
+      knob1(*p.apvts, parameterId(orvani::knob1Position), &p),
+      knob2(*p.apvts, parameterId(orvani::knob2Position), &p),
+      knob3(*p.apvts, parameterId(orvani::knob3Position), &p),
+      knob4(*p.apvts, parameterId(orvani::knob4Position), &p),
+      wheel(*p.apvts, parameterId(orvani::wheelPosition), &p),
+      bypassSwitch(*p.apvts, parameterId(orvani::bypassPosition), &p),
+      modeSwitch(*p.apvts, parameterId(orvani::switchPosition), &p), ejectArea(&p), screen(p), chooser(p),
       ejectPicture(softwareImage(BinaryData::Switch_eject_png, BinaryData::Switch_eject_pngSize)),
       ejectMask(softwareImage(BinaryData::Switch_eject_mask_png, BinaryData::Switch_eject_mask_pngSize))
 {
@@ -137,7 +136,7 @@ void PluginEditor::decodePicturesAhead()
 std::array<juce::String, 7> PluginEditor::helpTextsFor(int card)
 {
     std::array<juce::String, 7> texts;
-    const auto& row = orvani::helpTexts[validCard(card)];
+    const auto& row = orvani::helpTexts[orvani::cardNumber(orvani::cardFromNumber(card))];
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = row[i];
     return texts;
@@ -146,8 +145,8 @@ std::array<juce::String, 7> PluginEditor::helpTextsFor(int card)
 const juce::Image& PluginEditor::slotPictureFor(int card) const noexcept
 {
     static const juce::Image none;
-    const auto valid = validCard(card);
-    return valid == 0 ? none : slotPictures[static_cast<size_t>(valid - 1)];
+    const auto valid = orvani::cardFromNumber(card);
+    return valid == Card::none ? none : slotPictures[static_cast<size_t>(orvani::cardNumber(valid) - 1)];
 }
 
 void PluginEditor::drawBackground(juce::Graphics& g)
@@ -186,17 +185,17 @@ void PluginEditor::paint(juce::Graphics& g)
     if (chooser.isVisible())
         return;
 
-    const auto card = validCard(pluginProcessor.dspSelection.load(std::memory_order_relaxed));
+    const auto card = pluginProcessor.selectedCard();
     {
         const juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(slotMask, juce::AffineTransform::translation(slotOrigin.toFloat()));
-        if (const auto& picture = slotPictureFor(card); picture.isValid())
+        if (const auto& picture = slotPictureFor(orvani::cardNumber(card)); picture.isValid())
             g.drawImageAt(picture, slotOrigin.x, slotOrigin.y);
     }
     {
         const juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(ejectMask, juce::AffineTransform::translation(ejectOrigin.toFloat()));
-        if (card != 0)
+        if (card != Card::none)
             g.drawImageAt(ejectPicture, ejectOrigin.x, ejectOrigin.y);
     }
 }
@@ -218,33 +217,23 @@ void PluginEditor::resized()
 
 void PluginEditor::updateControlsForEffect()
 {
-    auto& state = *pluginProcessor.apvts;
-    const std::pair<juce::Slider*, const char*> sliders[] = {
-        {&wheel, "WHEEL"}, {&knob1, "KNOB1"}, {&knob2, "KNOB2"}, {&knob3, "KNOB3"}, {&knob4, "KNOB4"}};
-    for (const auto& [slider, id] : sliders)
-        if (auto* parameter = state.getParameter(id))
-            slider->setDoubleClickReturnValue(true, static_cast<double>(parameter->getDefaultValue()),
-                                              juce::ModifierKeys::altModifier);
-
-    const auto texts = helpTextsFor(pluginProcessor.dspSelection.load(std::memory_order_relaxed));
-    const std::array<juce::Component*, 7> controls{&wheel, &knob1,        &knob2,     &knob3,
-                                                   &knob4, &bypassSwitch, &modeSwitch};
-    for (size_t i = 0; i < controls.size(); ++i)
-        controls[i]->setHelpText(texts[i]);
-
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    orvani::showCardOnControls(*pluginProcessor.apvts, pluginProcessor.selectedCard(),
+                               {&wheel, &knob1, &knob2, &knob3, &knob4}, bypassSwitch, modeSwitch);
     screen.updateControlsForEffect();
 }
 
 void PluginEditor::updateWheelMode()
 {
-    const auto card = pluginProcessor.dspSelection.load(std::memory_order_relaxed);
-    const auto synced = (card == notchesCard || card == deathFlangeCard) && modeSwitch.getToggleState();
+    const auto card = pluginProcessor.selectedCard();
+    const auto synced = orvani::isTempoSynced(card) && modeSwitch.getToggleState();
     wheel.setRange(0.0, 1.0, synced ? 1.0 / 13.0 : 0.0);
     wheel.setVisible(true);
 }
 
 void PluginEditor::refreshForSelectedEffect()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     updateControlsForEffect();
     updateWheelMode();
     resized();

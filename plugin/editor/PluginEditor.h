@@ -28,7 +28,7 @@ public:
     void resized() override;
 
     /** Double-click values and help texts of the hardware controls, and the screen's own update,
-        for the selected card. */
+        for the selected card. Message thread only (asserted). */
     void updateControlsForEffect();
     /** The wheel moves in the fourteen steps of the tempo divisions while Notches or Death Flange
         is synced, and continuously otherwise. */
@@ -72,8 +72,9 @@ private:
     juce::Image scaledBackground;
     float scaledBackgroundScale = 0.0f;
 
-    // Everything the face shows for the card: run when the card changes and when the chooser
-    // shows or hides, never from paint (a visualiser repaints the face 25 times a second).
+    // Everything the face shows for the card: run on the message thread (asserted) when the card
+    // changes and when the chooser shows or hides, never from paint (a visualiser repaints the
+    // face 25 times a second).
     void refreshForSelectedEffect();
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void componentVisibilityChanged(juce::Component& component) override;

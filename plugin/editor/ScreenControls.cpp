@@ -1,6 +1,7 @@
 #include "ScreenControls.h"
 
 #include "EditorFonts.h"
+#include "ParameterTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,10 @@ namespace orvani::screen
 {
 namespace
 {
-int whole(double v) noexcept
+// Toward zero, as every layout step here.
+int truncated(double v) noexcept
 {
-    return static_cast<int>(v); // toward zero, as every layout step here
+    return static_cast<int>(v);
 }
 } // namespace
 
@@ -44,16 +46,16 @@ BarGeometry horizontalBar(int x, int y, int width, int height, double value, boo
     const int x3 = g.area.getX(), y3 = g.area.getY(), w3 = g.area.getWidth(), h3 = g.area.getHeight();
     if (!bipolar)
     {
-        g.fill = {x3, y3, std::min(w3, whole(w3 * value)), h3};
+        g.fill = {x3, y3, std::min(w3, truncated(w3 * value)), h3};
         return g;
     }
     const int half = w3 / 2;
     const int r = w3 - half;
     if (value >= 0.5)
-        g.fill = {x3 + w3 - half, y3, std::min(half, whole(r * (2.0 * value - 1.0))), h3};
+        g.fill = {x3 + w3 - half, y3, std::min(half, truncated(r * (2.0 * value - 1.0))), h3};
     else
     {
-        const int f = std::min(half, whole(r * (1.0 - 2.0 * value)));
+        const int f = std::min(half, truncated(r * (1.0 - 2.0 * value)));
         g.fill = {x3 + half - f, y3, f, h3};
     }
     return g;
@@ -72,7 +74,7 @@ BarGeometry verticalBar(int x, int y, int width, int height, double value)
     g.area = {g.outline.getX() + 10, g.outline.getY() + 10, std::max(0, g.outline.getWidth() - 20),
               std::max(0, g.outline.getHeight() - 20)};
     const int h3 = g.area.getHeight();
-    const int f = std::min(h3, whole(h3 * value));
+    const int f = std::min(h3, truncated(h3 * value));
     g.fill = {g.area.getX(), g.area.getY() + h3 - f, g.area.getWidth(), f};
     return g;
 }
@@ -118,7 +120,7 @@ void CRTBarLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int wi
                                          float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
     using namespace orvani::screen;
-    const bool horizontal = style != Style::knob2;
+    const bool horizontal = style != Style::vertical;
     const auto v = slider.getValue();
     const auto text = valueText();
     const auto geometry =
@@ -199,7 +201,8 @@ juce::String CRTSwitchWidget::displayText() const
     juce::String name;
     if (auto* p = state.getParameter(parameterID))
         name = p->getName(10).toUpperCase();
-    if (auto* s = state.getParameter("SWITCH"); s != nullptr && s->getName(10) == "NONE")
+    if (auto* s = state.getParameter(orvani::parameterId(orvani::switchPosition));
+        s != nullptr && s->getName(10) == "NONE")
         name = "<-->";
     const auto marked = "*" + name + "*";
     return getToggleState() ? marked : marked.replace("*", " ");

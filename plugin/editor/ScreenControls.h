@@ -66,7 +66,7 @@ public:
     {
         wheel,
         knob1,
-        knob2
+        vertical // KNOB2 to KNOB4
     };
 
     CRTBarLookAndFeel(juce::AudioProcessorValueTreeState& state, juce::String parameterID, Style style);
@@ -152,7 +152,7 @@ class CRTKnob2Widget : public CRTValueBar
 public:
     CRTKnob2Widget(juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
                    juce::ActionListener* listener)
-        : CRTValueBar(state, parameterID, listener, CRTBarLookAndFeel::Style::knob2)
+        : CRTValueBar(state, parameterID, listener, CRTBarLookAndFeel::Style::vertical)
     {
     }
 };

@@ -284,11 +284,15 @@ TEST_P(HostedPlugin, HostBypassDelaysTheDrySignalByTheLatency)
 
     juce::AudioBuffer<float> io(2, 512);
     juce::MidiBuffer midi;
+    // JUCE's LV2 hosting leaves engaging the bypass port to the host.
+    p->getBypassParameter()->setValue(1.0f);
+    // The first bypassed block cross-fades from the processed sound over 5 ms; after it the
+    // bypassed output is the input delayed by the latency.
+    io.clear();
+    p->processBlockBypassed(io, midi);
     io.clear();
     io.setSample(0, 10, 0.5f);
     io.setSample(1, 20, -0.25f);
-    // JUCE's LV2 hosting leaves engaging the bypass port to the host.
-    p->getBypassParameter()->setValue(1.0f);
     p->processBlockBypassed(io, midi);
     for (int i = 0; i < 512; ++i)
     {

@@ -282,6 +282,206 @@ TEST(Listening, HostBypassEngagesAndReleasesWithoutGapsOrClicks)
     }
 }
 
+namespace
+{
+// A change between a card's sound and the plain input clicks when its largest step stands this
+// far above the steadier of the two.
+constexpr double kClickAllowanceDb = 6.0;
+
+double steadyStepAround(int card)
+{
+    const auto& cards = cardFigures();
+    return std::max(cards[card].steady.largestStep, cards[0].steady.largestStep);
+}
+
+double stepDb(const Figures& f, double steady)
+{
+    return toDb(f.largestStep / steady);
+}
+
+// The output of both channels from a frame on, next to another session's.
+int framesDiffering(const Session& a, const Session& b, int from)
+{
+    int differing = 0;
+    const int to = std::min(a.frames(), b.frames());
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = from; n < to; ++n)
+            differing += a.out[ch][static_cast<size_t>(n)] != b.out[ch][static_cast<size_t>(n)];
+    return differing;
+}
+} // namespace
+
+// The host's bypass engaged and released at several moments of the sound: on every card both go
+// through a short cross-fade instead of a switch. While bypassed the output is exactly the input
+// delayed by the latency, and the effects run on meanwhile, so that once the release's
+// cross-fade is over the output is exactly what it would have been without the bypass.
+TEST(Listening, HostBypassCrossFadesBothWaysOnEveryCard)
+{
+    const int fade = static_cast<int>(std::lround(kRate * 0.005));
+    for (int card = 0; card < kCards; ++card)
+        for (int offset : {0, 1, 2, 3, 5, 8})
+        {
+            Session s(card), reference(card);
+            s.run(94 + offset);
+            s.setBypass(true);
+            const int engage = s.runSeconds(0.5);
+            s.setBypass(false);
+            const int release = s.runSeconds(1.5);
+            reference.run(s.frames() / kBlock);
+
+            const double steady = steadyStepAround(card);
+            const auto engaged = measure(s, engage - 2, release);
+            const auto released = measure(s, release - 2, s.frames());
+            if (printFigures())
+                std::printf("host bypass %-18s offset %d: engage step %.5f (%+6.1f dB) | release step %.5f "
+                            "(%+6.1f dB)\n",
+                            kCardNames[card], offset, engaged.largestStep, stepDb(engaged, steady),
+                            released.largestStep, stepDb(released, steady));
+            const auto what = juce::String(kCardNames[card]) + " at offset " + juce::String(offset);
+            EXPECT_LE(engaged.longestZeroRun, 1) << what << ": exact zeros on engage";
+            EXPECT_LE(released.longestZeroRun, 1) << what << ": exact zeros on release";
+            EXPECT_LE(stepDb(engaged, steady), kClickAllowanceDb) << what << ": engage";
+            EXPECT_LE(stepDb(released, steady), kClickAllowanceDb) << what << ": release";
+
+            const int latency = s.processor->getLatencySamples();
+            int notDry = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = engage + fade; n < release; ++n)
+                    notDry += s.out[ch][static_cast<size_t>(n)] != s.in[static_cast<size_t>(n - latency)];
+            EXPECT_EQ(notDry, 0) << what << ": the bypassed output is the delayed input";
+            EXPECT_EQ(framesDiffering(s, reference, release + fade), 0)
+                << what << ": after the release as if never bypassed";
+        }
+}
+
+// A card inserted while a tone plays, at eight phases of the tone: its start rises out of the
+// plain input without the click of a delay line that leaves silence for the full input.
+TEST(Listening, CardStartsWithoutATransientAtAnyPhase)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        double worst = -400.0;
+        for (int k = 0; k < 8; ++k)
+        {
+            Session s(0);
+            s.phase = k * juce::MathConstants<double>::pi / 4.0;
+            s.run(94);
+            s.select(card);
+            const int insert = s.runSeconds(kChangeSeconds);
+            const auto f = measure(s, insert - 2, s.frames());
+            const double db = stepDb(f, steadyStepAround(card));
+            worst = std::max(worst, db);
+            EXPECT_LE(f.longestZeroRun, 1) << kCardNames[card] << " phase " << k;
+            EXPECT_LE(db, kClickAllowanceDb) << kCardNames[card] << " phase " << k;
+        }
+        if (printFigures())
+            std::printf("start of %-18s worst step over eight phases %+6.1f dB\n", kCardNames[card], worst);
+    }
+}
+
+namespace
+{
+// A host transport that plays or not, at a fixed tempo.
+struct TransportHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(120.0);
+        info.setIsPlaying(playing);
+        return info;
+    }
+    bool playing = false;
+};
+} // namespace
+
+// The host's transport started while the tone plays: the effects start again from cleared
+// memories without a click or a gap, on every card and with none.
+TEST(Listening, TransportStartWithAudioFlowingNeitherClicksNorDropsOut)
+{
+    for (int card = 0; card < kCards; ++card)
+        for (int offset : {0, 3})
+        {
+            Session s(card);
+            TransportHead head;
+            s.processor->setPlayHead(&head);
+            s.run(141 + offset);
+            head.playing = true;
+            const int start = s.runSeconds(1.0);
+            s.processor->setPlayHead(nullptr);
+            const auto f = measure(s, start - 2, s.frames());
+            const double db = stepDb(f, steadyStepAround(card));
+            if (printFigures())
+                std::printf("transport start %-18s offset %d: zeros %4d step %.5f (%+6.1f dB)\n",
+                            kCardNames[card], offset, f.longestZeroRun, f.largestStep, db);
+            const auto what = juce::String(kCardNames[card]) + " at offset " + juce::String(offset);
+            EXPECT_LE(f.longestZeroRun, 1) << what << ": exact zeros";
+            EXPECT_LE(db, kClickAllowanceDb) << what << ": step";
+        }
+}
+
+// What the start of playback clears: a few milliseconds after it, every card's tail from before
+// is gone but the Canyon's, whose reverb lines the start of playback keeps.
+TEST(Listening, TransportStartClearsEveryTailButTheCanyons)
+{
+    for (int card = 1; card < kCards; ++card)
+    {
+        Session s(card);
+        TransportHead head;
+        s.processor->setPlayHead(&head);
+        s.runSeconds(1.0);
+        s.silent = true;
+        head.playing = true;
+        const int start = s.runSeconds(0.3);
+        s.processor->setPlayHead(nullptr);
+        const auto tail = measure(s, start + s.framesOf(0.02), s.frames());
+        if (printFigures())
+            std::printf("after the start of playback %-18s tail peak %7.1f dBFS\n", kCardNames[card],
+                        toDb(tail.peak));
+        if (card == 4)
+            EXPECT_GT(toDb(tail.peak), -60.0) << kCardNames[card];
+        else
+            EXPECT_EQ(tail.peak, 0.0) << kCardNames[card];
+    }
+}
+
+// prepareToPlay again while the tone plays, at the same rate and at a new one: everything is
+// cleared, the look-ahead's silence comes out, and then the sound comes back through a short fade
+// instead of a step, the card rising again as a card put back in.
+TEST(Listening, RePrepareWithAudioFlowingComesBackThroughAFade)
+{
+    for (int card = 0; card < kCards; ++card)
+        for (double rate : {kRate, 44100.0})
+        {
+            Session s(card);
+            s.run(141);
+            s.processor->setRateAndBufferSizeDetails(rate, kBlock);
+            s.processor->prepareToPlay(rate, kBlock);
+            s.sampleRate = rate;
+            s.step = 2.0 * juce::MathConstants<double>::pi * 440.0 / rate;
+            const int again = s.runSeconds(1.0);
+            const int latency = s.processor->getLatencySamples();
+            const int back = again + latency;
+
+            // The steadier of the tone's own step at the new rate and the card's settled one there.
+            const double dryStep = s.level * s.step * s.step;
+            const auto settled = measure(s, s.frames() - s.framesOf(0.2), s.frames());
+            const double steady = std::max(dryStep, settled.largestStep);
+            const auto f = measure(s, back - 2, s.frames());
+            const auto zeros = measure(s, back, s.frames()).longestZeroRun;
+            const auto first = measure(s, back, back + s.framesOf(0.0005));
+            if (printFigures())
+                std::printf(
+                    "re-prepare %-18s at %6.0f: zeros after the look-ahead %4d, first 0.5 ms peak %.5f, "
+                    "step %.5f (%+6.1f dB)\n",
+                    kCardNames[card], rate, zeros, first.peak, f.largestStep, toDb(f.largestStep / steady));
+            const auto what = juce::String(kCardNames[card]) + " at " + juce::String(rate);
+            EXPECT_LE(zeros, 1) << what << ": exact zeros after the look-ahead's silence";
+            EXPECT_LT(first.peak, 0.05 * s.level) << what << ": the sound comes back through a fade";
+            EXPECT_LE(toDb(f.largestStep / steady), kClickAllowanceDb) << what << ": step";
+        }
+}
+
 // The graph behind a card, to run on its own.
 dspFaust* graphOf(EffectRack& rack, int card)
 {
@@ -422,7 +622,8 @@ TEST(Listening, CanyonAddsNoHissToALowTone)
 
 // Once a card's fade-in has ended, the product plays exactly its graph's own output, delayed by
 // the limiter's look-ahead (which leaves this tone's level untouched): the card change's mends
-// work only while a fade runs and leave the settled sound bit for bit as it was.
+// work only while a fade runs and leave the settled sound bit for bit as it was. The graph takes
+// its input through the card's rise, as a graph starting from silence does.
 TEST(Listening, SettledOutputIsTheGraphsOwnOutputBitForBit)
 {
     for (int card = 1; card < kCards; ++card)
@@ -441,10 +642,19 @@ TEST(Listening, SettledOutputIsTheGraphsOwnOutputBitForBit)
         ASSERT_NE(graph, nullptr);
         std::vector<float> expected[2];
         juce::AudioBuffer<float> in(2, kBlock), out(2, kBlock);
+        juce::ADSR rise;
+        rise.setSampleRate(kRate);
+        rise.setParameters({0.2f, 1.0f, 1.0f, 0.2f});
+        rise.noteOn();
         for (int start = 0; start + kBlock <= s.frames(); start += kBlock)
         {
-            for (int ch = 0; ch < 2; ++ch)
-                std::copy_n(s.in.data() + start, kBlock, in.getWritePointer(ch));
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const float x = s.in[static_cast<size_t>(start + i)];
+                const float e = rise.getNextSample();
+                for (int ch = 0; ch < 2; ++ch)
+                    in.setSample(ch, i, e < 1.0f ? e * x : x);
+            }
             float* ins[2] = {in.getWritePointer(0), in.getWritePointer(1)};
             float* outs[2] = {out.getWritePointer(0), out.getWritePointer(1)};
             graph->compute(kBlock, ins, outs);

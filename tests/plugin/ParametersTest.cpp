@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -147,6 +148,32 @@ struct TextCase
     const char* text;
     const char* label;
 };
+
+TEST(Cards, StoredNumbersMapToCardsAndOnlyTheTwoModulatedOnesFollowTheTempo)
+{
+    const struct
+    {
+        int number;
+        Card card;
+        bool synced;
+    } cases[] = {{0, Card::none, false},
+                 {1, Card::notches, true},
+                 {2, Card::singularity, false},
+                 {3, Card::deathFlange, true},
+                 {4, Card::canyon, false},
+                 {5, Card::microPitchShift, false},
+                 {6, Card::none, false},
+                 {-1, Card::none, false},
+                 {std::numeric_limits<int>::min(), Card::none, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(cardFromNumber(c.number), c.card);
+        EXPECT_EQ(isTempoSynced(cardFromNumber(c.number)), c.synced);
+    }
+    for (int number = 0; number < numEffects; ++number)
+        EXPECT_EQ(cardNumber(cardFromNumber(number)), number);
+}
 
 TEST(Parameters, NumberTextFollowsTheCardsInterval)
 {

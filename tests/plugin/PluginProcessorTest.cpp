@@ -51,7 +51,7 @@ struct TestPlayHead : juce::AudioPlayHead
     bool playing = false;
 };
 
-// Counts resets, whoever calls them.
+// Counts resets and starts of playback, whoever calls them.
 struct CountingProcessor : PluginProcessor
 {
     void reset() override
@@ -59,7 +59,13 @@ struct CountingProcessor : PluginProcessor
         ++resets;
         PluginProcessor::reset();
     }
+    void transportStarted() override
+    {
+        ++starts;
+        PluginProcessor::transportStarted();
+    }
     int resets = 0;
+    int starts = 0;
 };
 
 float zone(ControlMap& map, const char* name)
@@ -684,13 +690,15 @@ TEST_F(Processor, SubnormalNumbersBecomeZeroInsideTheBlock)
             ASSERT_EQ(out.getSample(c, i), 0.0f) << c << " " << i;
 }
 
-TEST(ProcessorTransport, StartingPlaybackResetsOncePerStart)
+// Playback starts clear the effects once per start, with the cards fading around the clear; the
+// full clear of reset() (the look-ahead included) is not run there.
+TEST(ProcessorTransport, StartingPlaybackRestartsTheEffectsOncePerStart)
 {
     CountingProcessor p;
     prepare(p, 48000.0, 128);
     TestPlayHead head;
     p.setPlayHead(&head);
-    const int before = p.resets;
+    const int resets = p.resets;
     juce::AudioBuffer<float> block(2, 128);
     juce::MidiBuffer midi;
     auto play = [&](bool playing, int blocks)
@@ -703,12 +711,13 @@ TEST(ProcessorTransport, StartingPlaybackResetsOncePerStart)
         }
     };
     play(false, 2);
-    EXPECT_EQ(p.resets - before, 0);
+    EXPECT_EQ(p.starts, 0);
     play(true, 3);
-    EXPECT_EQ(p.resets - before, 1);
+    EXPECT_EQ(p.starts, 1);
     play(false, 1);
     play(true, 2);
-    EXPECT_EQ(p.resets - before, 2);
+    EXPECT_EQ(p.starts, 2);
+    EXPECT_EQ(p.resets, resets);
     p.setPlayHead(nullptr);
 }
 

@@ -330,6 +330,136 @@ TEST(ProcessorBase, ReleasingTheBypassHoldsTheDrySignalForTheLatencyThenCrossFad
         ASSERT_EQ(out[static_cast<size_t>(j)], -input(released + j)) << j;
 }
 
+// A negating product that keeps processing while the host bypasses it.
+struct RunningProduct : NegatingProduct
+{
+    using NegatingProduct::processBlockBypassed;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        if (beginBypassedBlock(buffer))
+            processBlock(buffer, midi);
+        else
+            QMProcessor::processBlockBypassed(buffer, midi);
+    }
+};
+
+namespace
+{
+// A ramp that tells every frame apart, on both channels, and the output of a run of blocks.
+struct RampRun
+{
+    static float input(int n) { return 0.001f * static_cast<float>(n % 500) + 0.1f; }
+
+    void run(QMProcessor& p, bool bypassed, int blocks)
+    {
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> block(2, 128);
+        for (int k = 0; k < blocks; ++k)
+        {
+            for (int i = 0; i < 128; ++i)
+                for (int c = 0; c < 2; ++c)
+                    block.setSample(c, i, input(n + i));
+            if (bypassed)
+                p.processBlockBypassed(block, midi);
+            else
+                p.processBlock(block, midi);
+            for (int i = 0; i < 128; ++i, ++n)
+            {
+                ASSERT_EQ(block.getSample(1, i), block.getSample(0, i));
+                out.push_back(block.getSample(0, i));
+            }
+        }
+    }
+    float at(int frame) const { return out[static_cast<size_t>(frame)]; }
+
+    int n = 0;
+    std::vector<float> out;
+};
+
+float raisedCosine(int step, int steps)
+{
+    return 0.5f - 0.5f * std::cos(juce::MathConstants<float>::pi * static_cast<float>(step) /
+                                  static_cast<float>(steps));
+}
+} // namespace
+
+// A product that runs on while bypassed: engaging cross-fades from its output to the dry signal
+// delayed by the latency over 5 ms on a raised cosine, after which the dry signal leaves exactly;
+// releasing cross-fades back at once (its look-ahead holds nothing old) and then passes the
+// processed output exactly.
+TEST(ProcessorBase, BypassOfARunningProductCrossFadesBothWays)
+{
+    RunningProduct p;
+    p.prepareToPlay(44100.0, 128);
+    const int fade = juce::roundToInt(44100.0 * 0.005); // 221 frames
+    RampRun r;
+    r.run(p, false, 4);
+    const int engaged = r.n;
+    r.run(p, true, 4);
+    const int released = r.n;
+    r.run(p, false, 4);
+
+    for (int j = 0; j < fade; ++j)
+    {
+        const int f = engaged + j;
+        const float w = raisedCosine(fade - j, fade + 1);
+        ASSERT_NEAR(r.at(f), -w * RampRun::input(f) + (1.0f - w) * RampRun::input(f - 88), 1e-6f) << j;
+    }
+    for (int f = engaged + fade; f < released; ++f)
+        ASSERT_EQ(r.at(f), RampRun::input(f - 88)) << f;
+    for (int j = 0; j < fade; ++j)
+    {
+        const int f = released + j;
+        const float w = raisedCosine(j + 1, fade + 1);
+        ASSERT_NEAR(r.at(f), -w * RampRun::input(f) + (1.0f - w) * RampRun::input(f - 88), 1e-6f) << j;
+    }
+    for (int f = released + fade; f < r.n; ++f)
+        ASSERT_EQ(r.at(f), -RampRun::input(f)) << f;
+}
+
+// Bypassed from the first block on, there is no processed sound to fade from: the delayed dry
+// signal from the start.
+TEST(ProcessorBase, BypassFromTheFirstBlockIsTheDelayedDrySignal)
+{
+    RunningProduct p;
+    p.prepareToPlay(44100.0, 128);
+    RampRun r;
+    r.run(p, true, 4);
+    for (int f = 0; f < r.n; ++f)
+        ASSERT_EQ(r.at(f), f < 88 ? 0.0f : RampRun::input(f - 88)) << f;
+}
+
+// A reset or a prepare with the audio flowing: the output stays silent for the latency (the
+// product's cleared look-ahead) and then rises over 5 ms instead of stepping in. A first prepare
+// has nothing to rise from.
+TEST(ProcessorBase, OutputRisesFromSilenceAfterAClearWithAudioFlowing)
+{
+    const int fade = juce::roundToInt(44100.0 * 0.005);
+    for (const bool prepareAgain : {false, true})
+    {
+        RunningProduct p;
+        p.prepareToPlay(44100.0, 128);
+        RampRun r;
+        r.run(p, false, 2);
+        EXPECT_EQ(r.at(0), -RampRun::input(0)) << "no rise after the first prepare";
+        if (prepareAgain)
+            p.prepareToPlay(44100.0, 128);
+        else
+            p.reset();
+        const int cleared = r.n;
+        r.run(p, false, 4);
+        for (int j = 0; j < 88; ++j)
+            ASSERT_EQ(r.at(cleared + j), 0.0f) << j;
+        for (int j = 0; j < fade; ++j)
+        {
+            const int f = cleared + 88 + j;
+            ASSERT_NEAR(r.at(f), -raisedCosine(j + 1, fade + 1) * RampRun::input(f), 1e-6f) << j;
+        }
+        for (int f = cleared + 88 + fade; f < r.n; ++f)
+            ASSERT_EQ(r.at(f), -RampRun::input(f)) << f;
+    }
+}
+
 TEST(ProcessorBase, BypassBeforePrepareLeavesTheBlockAlone)
 {
     TestProduct p;

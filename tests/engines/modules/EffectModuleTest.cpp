@@ -192,21 +192,25 @@ TEST(EffectModule, FadesOutOverPointTwoSecondsThenPassesBlocksUntouched)
 
 // During a fade the block is the graph's output and the module's input mixed by the fade gain,
 // so a change of card never drops the signal; once the fade is up the graph's output is exact.
+// A graph starting from silence takes its input through the same gain while it rises.
 TEST(EffectModule, FadeMixesTheGraphOutputWithTheInput)
 {
     ProbeModule module;
     module.prepare(specFor(kRate, 480));
     module.setParameter("Gain", 3.0f);
-    const float step = static_cast<float>(1.0 / (0.2 * kRate));
+    juce::ADSR attack; // the module's own fade, value for value
+    attack.setSampleRate(kRate);
+    attack.setParameters({0.2f, 1.0f, 1.0f, 0.2f});
+    attack.noteOn();
     for (int k = 0; k < 21; ++k)
     {
         Block b(480, 0.25f, -0.5f);
         b.run(module, false);
         for (int i = 0; i < 480; ++i)
         {
-            const float e = std::min(1.0f, static_cast<float>(k * 480 + i + 1) * step);
-            ASSERT_NEAR(b.left(i), e * 0.75f + (1.0f - e) * 0.25f, 1e-4f) << k << ", " << i;
-            ASSERT_NEAR(b.right(i), e * -1.5f + (1.0f - e) * -0.5f, 1e-4f) << k << ", " << i;
+            const float e = attack.getNextSample();
+            ASSERT_NEAR(b.left(i), e * 3.0f * (e * 0.25f) + (1.0f - e) * 0.25f, 1e-6f) << k << ", " << i;
+            ASSERT_NEAR(b.right(i), e * 3.0f * (e * -0.5f) + (1.0f - e) * -0.5f, 1e-6f) << k << ", " << i;
         }
     }
     Block held(480, 0.25f, -0.5f);
@@ -250,7 +254,8 @@ TEST(EffectModule, StartFromIdleClearsTheGraphFirst)
     module.prepare(specFor(kRate, 480));
     auto& graph = module.getGraph();
     module.setParameter("Echo", 1.0f);
-    Block(480, 0.5f, 0.25f).run(module, false);
+    for (int k = 0; k < 21; ++k) // past the rise, which takes the input through the fade
+        Block(480, 0.5f, 0.25f).run(module, false);
     for (int k = 0; k < 21; ++k)
         Block(480, 0.5f, 0.25f).run(module, true);
     ASSERT_FALSE(module.isFadeActive());
@@ -281,6 +286,8 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
 
     Block first(256, 0.1f, 0.2f);
     first.run(module, false);
+    const float held = graph.previous[0];
+    ASSERT_NE(held, 0.0f);
     const int clears = graph.clears;
     module.prepare(specFor(96000.0, 128));
     EXPECT_EQ(graph.inits, 1);
@@ -288,7 +295,7 @@ TEST(EffectModule, LaterPreparesKeepZonesAndStateAndReapplyFixedControls)
     EXPECT_EQ(graph.rate, 96000);
     EXPECT_EQ(graph.gain, 3.0f);
     EXPECT_EQ(graph.echo, 0.5f) << "fixed control set again";
-    EXPECT_EQ(graph.previous[0], 0.1f) << "state kept";
+    EXPECT_EQ(graph.previous[0], held) << "state kept";
     EXPECT_EQ(module.getSpec().maximumBlockSize, 128u);
     EXPECT_EQ(module.getSpec().sampleRate, 96000.0);
 }
@@ -305,6 +312,111 @@ TEST(EffectModule, ResetSilencesTheGraphButKeepsZonesAndTheFade)
     EXPECT_EQ(module.getGraph().previous[0], 0.0f);
     EXPECT_EQ(module.getGraph().echo, 1.0f);
     EXPECT_TRUE(module.isFadeActive());
+}
+
+namespace
+{
+// The module's own rise, value for value, from silence.
+std::vector<float> attackValues(int frames)
+{
+    juce::ADSR attack;
+    attack.setSampleRate(kRate);
+    attack.setParameters({0.2f, 1.0f, 1.0f, 0.2f});
+    attack.noteOn();
+    std::vector<float> values;
+    for (int j = 0; j < frames; ++j)
+        values.push_back(attack.getNextSample());
+    return values;
+}
+
+// A module faded in fully on constant input, its probe with a memory (Echo 1, Gain 3): its
+// settled output is 3x + x.
+void settle(ProbeModule& module)
+{
+    module.setParameter("Gain", 3.0f);
+    module.setParameter("Echo", 1.0f);
+    for (int k = 0; k < 21; ++k)
+        Block(480, 0.25f, -0.5f).run(module, false);
+}
+} // namespace
+
+// A restart while the card sounds: the graph's share falls to the input on a raised cosine over
+// 5 ms, the graph is cleared there, and the card rises again as a card put back in, its graph
+// taking the input through the rise.
+TEST(EffectModule, RestartFadesToTheInputClearsThereAndRisesAgain)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    settle(module);
+    auto& graph = module.getGraph();
+    const int clears = graph.clears;
+    module.restart();
+    EXPECT_EQ(graph.clears, clears) << "the clear waits for the fall";
+
+    Block b(480, 0.25f, -0.5f);
+    b.run(module, false);
+    EXPECT_EQ(graph.clears, clears + 1);
+    constexpr int fall = 240; // 5 ms
+    const float pi = juce::MathConstants<float>::pi;
+    for (int i = 0; i < fall; ++i)
+    {
+        const float d = 0.5f + 0.5f * std::cos(pi * static_cast<float>(i + 1) / static_cast<float>(fall));
+        ASSERT_NEAR(b.left(i), d * 1.0f + (1.0f - d) * 0.25f, 1e-6f) << i;
+        ASSERT_NEAR(b.right(i), d * -2.0f + (1.0f - d) * -0.5f, 1e-6f) << i;
+    }
+    const auto e = attackValues(480 - fall);
+    for (int i = fall; i < 480; ++i)
+    {
+        const auto k = static_cast<std::size_t>(i - fall);
+        const float echo = k == 0 ? 0.0f : e[k - 1] * 0.25f; // the cleared memory, then the faded input
+        const float y = 3.0f * (e[k] * 0.25f) + echo;
+        ASSERT_NEAR(b.left(i), e[k] * y + (1.0f - e[k]) * 0.25f, 1e-6f) << i;
+    }
+    EXPECT_TRUE(module.isFadeActive());
+}
+
+// An idle module is cleared at once; a card on its way out ends at the clear, and the rest of
+// the block is its input.
+TEST(EffectModule, RestartClearsAnIdleModuleAtOnceAndEndsALeavingOne)
+{
+    ProbeModule idle;
+    idle.prepare(specFor(kRate, 480));
+    const int clears = idle.getGraph().clears;
+    idle.restart();
+    EXPECT_EQ(idle.getGraph().clears, clears + 1);
+
+    ProbeModule leaving;
+    leaving.prepare(specFor(kRate, 480));
+    settle(leaving);
+    Block(480, 0.25f, -0.5f).run(leaving, true);
+    leaving.restart();
+    Block b(480, 0.25f, -0.5f);
+    b.run(leaving, true);
+    EXPECT_FALSE(leaving.isFadeActive());
+    for (int i = 240; i < 480; ++i)
+        ASSERT_TRUE(b.left(i) == 0.25f && b.right(i) == -0.5f) << i;
+    EXPECT_EQ(leaving.getGraph().previous[0], 0.0f) << "cleared";
+}
+
+// After its graph has been cleared from outside, a sounding card rises again from its input
+// instead of starting its cleared graph at full level.
+TEST(EffectModule, FadeInAgainRisesFromTheInput)
+{
+    ProbeModule module;
+    module.prepare(specFor(kRate, 480));
+    settle(module);
+    module.reset();
+    module.fadeInAgain();
+    Block b(480, 0.25f, -0.5f);
+    b.run(module, false);
+    const auto e = attackValues(480);
+    for (int i = 0; i < 480; ++i)
+    {
+        const auto k = static_cast<std::size_t>(i);
+        const float echo = k == 0 ? 0.0f : e[k - 1] * 0.25f;
+        const float y = 3.0f * (e[k] * 0.25f) + echo;
+        ASSERT_NEAR(b.left(i), e[k] * y + (1.0f - e[k]) * 0.25f, 1e-6f) << i;
+    }
 }
 
 TEST(EffectModule, SetParameterTakesPathThenLabelAndIgnoresUnknownNames)

@@ -114,7 +114,8 @@ TYPED_TEST(EffectModules, BypassedFromTheStartNeverRunsItsGraph)
 }
 
 // The first selected block is the graph's own output scaled by the attack, frame by frame, the
-// same factor on both channels: 1/(0.2 SR) on the first frame, rising by that step.
+// same factor on both channels: 1/(0.2 SR) on the first frame, rising by that step. The graph,
+// starting from silence, takes its input through the same attack.
 TYPED_TEST(EffectModules, FirstSelectedBlockMixesTheGraphOutputInByTheAttack)
 {
     auto module = this->prepared();
@@ -122,8 +123,19 @@ TYPED_TEST(EffectModules, FirstSelectedBlockMixesTheGraphOutputInByTheAttack)
     juce::Random random(5);
     auto in = noiseBlock(random, kBlock);
     juce::AudioBuffer<float> graphOut(2, kBlock);
+    std::vector<float> attack;
     {
+        juce::ADSR envelope;
+        envelope.setSampleRate(kRate);
+        envelope.setParameters({0.2f, 1.0f, 1.0f, 0.2f});
+        envelope.noteOn();
         auto copy = in;
+        for (int j = 0; j < kBlock; ++j)
+        {
+            attack.push_back(envelope.getNextSample());
+            for (int ch = 0; ch < 2; ++ch)
+                copy.setSample(ch, j, attack.back() * in.getSample(ch, j));
+        }
         float* ins[2] = {copy.getWritePointer(0), copy.getWritePointer(1)};
         float* outs[2] = {graphOut.getWritePointer(0), graphOut.getWritePointer(1)};
         reference->getGraph().compute(kBlock, ins, outs);
@@ -136,7 +148,8 @@ TYPED_TEST(EffectModules, FirstSelectedBlockMixesTheGraphOutputInByTheAttack)
     for (int ch = 0; ch < 2; ++ch)
         for (int j = 0; j < kBlock; ++j)
         {
-            const float e = static_cast<float>((j + 1) * step);
+            const float e = attack[static_cast<std::size_t>(j)];
+            ASSERT_NEAR(e, (j + 1) * step, 1e-6);
             const float expected = e * graphOut.getSample(ch, j) + (1.0f - e) * in.getSample(ch, j);
             ASSERT_NEAR(out.getSample(ch, j), expected,
                         1e-6f * (std::fabs(graphOut.getSample(ch, j)) + std::fabs(in.getSample(ch, j))))
