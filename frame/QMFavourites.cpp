@@ -2,8 +2,11 @@
 
 #include "QMPresetManager.h"
 
+#include "QMMessageBox.h"
 #include "QMSafeFile.h"
 #include "QMSafeJson.h"
+
+#include <string>
 
 namespace
 {
@@ -15,61 +18,71 @@ struct FavouritesOrder
     }
 };
 
-void appendJsonString(juce::String& out, const juce::String& text)
+// Escapes the text's UTF-8 bytes straight into the output, which grows geometrically: the file text
+// is built in time linear in its length.
+void appendJsonString(std::string& out, const juce::String& text)
 {
-    out << '"';
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    out += '"';
+    for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
-        const auto c = p.getAndAdvance();
+        const auto c = static_cast<unsigned char>(*p);
         switch (c)
         {
         case '"':
-            out << "\\\"";
+            out += "\\\"";
             break;
         case '\\':
-            out << "\\\\";
+            out += "\\\\";
             break;
         case '\b':
-            out << "\\b";
+            out += "\\b";
             break;
         case '\t':
-            out << "\\t";
+            out += "\\t";
             break;
         case '\n':
-            out << "\\n";
+            out += "\\n";
             break;
         case '\f':
-            out << "\\f";
+            out += "\\f";
             break;
         case '\r':
-            out << "\\r";
+            out += "\\r";
             break;
         default:
             if (c < 32)
-                out << "\\u" << juce::String::toHexString(static_cast<int>(c)).paddedLeft('0', 4);
+                out +=
+                    ("\\u" + juce::String::toHexString(static_cast<int>(c)).paddedLeft('0', 4)).toStdString();
             else
-                out << juce::String::charToString(c);
+                out += static_cast<char>(c);
             break;
         }
     }
-    out << '"';
+    out += '"';
 }
 
 // The favourites file's layout: "[", one indented entry per line with commas between, "]" without a
 // final line end; everything from code 32 up, non-ASCII included, is written as it is.
-juce::String favouritesToJson(const juce::StringArray& entries)
+std::string favouritesToJson(const juce::StringArray& entries)
 {
     if (entries.isEmpty())
         return "[]";
 
-    juce::String text{"[\r\n"};
+    std::string text{"[\r\n"};
     for (int i = 0; i < entries.size(); ++i)
     {
-        text << "  ";
+        text += "  ";
         appendJsonString(text, entries[i]);
-        text << (i + 1 < entries.size() ? ",\r\n" : "\r\n");
+        text += i + 1 < entries.size() ? ",\r\n" : "\r\n";
     }
     return text + "]";
+}
+
+// Unwritable: the list stays in memory only, and the file keeps what it held.
+void writeFavourites(const juce::File& file, const std::string& text)
+{
+    (void)file.getParentDirectory().createDirectory();
+    (void)orvani::writeFileSafely(file, text.data(), text.size());
 }
 } // namespace
 
@@ -107,9 +120,10 @@ void QMPresetManager::loadFavourites()
     favourites.clear();
     // Read only when it is a regular file of sane size, parsed only when it is safe to parse.
     juce::MemoryBlock contents;
-    const auto parsed = orvani::readRegularFile(file, orvani::maximumJsonBytes, contents)
-                            ? orvani::parseSafeJson(contents.getData(), contents.getSize())
-                            : juce::var();
+    const auto parsed =
+        orvani::readRegularFile(file, maximumFavouritesBytes, contents)
+            ? orvani::parseSafeJson(contents.getData(), contents.getSize(), maximumFavouritesBytes)
+            : juce::var();
     const auto* entries = parsed.getArray();
     if (entries == nullptr)
         return;
@@ -143,17 +157,23 @@ void QMPresetManager::loadFavourites()
 
 void QMPresetManager::saveFavourites()
 {
-    const auto file = favouritesFile();
-    (void)file.getParentDirectory().createDirectory();
-    // Unwritable: the list stays in memory only, and the file keeps what it held.
-    (void)orvani::writeFileSafely(file, favouritesToJson(favourites));
+    writeFavourites(favouritesFile(), favouritesToJson(favourites));
 }
 
 void QMPresetManager::addCurrentToFavourites()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     favourites.add(currentFavouritesKey());
-    saveFavourites();
+    // Never write a file the next start cannot read back: it would list no favourite at all.
+    const auto text = favouritesToJson(favourites);
+    if (text.size() > maximumFavouritesBytes)
+    {
+        favourites.remove(favourites.size() - 1);
+        orvani::showMessageBox("Unable to add favourite",
+                               "The list of favourites is full - please remove some favourites first.");
+        return;
+    }
+    writeFavourites(favouritesFile(), text);
 }
 
 void QMPresetManager::removeCurrentFromFavourites()

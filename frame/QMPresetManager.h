@@ -7,8 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <set>
-#include <string>
+#include <memory>
 
 // A preset identity is "$FACTORY/" + name + ".preset" for a factory preset, the full path of a
 // user preset file, or "" while no preset has been loaded since the state was created.
@@ -35,14 +34,20 @@ public:
     bool isFactoryIdentity(const juce::String& identity) const;
     // Position of the "BYPASS" child in the current state, -1 if none.
     int bypassChildIndex() const;
+    // Sets every parameter value of a state about to be loaded that does not read as a finite
+    // number to the parameter's default.
+    void replaceNonFiniteValues(juce::ValueTree& loaded) const;
     // Follows a replaced state tree (a preset load or a host state restore).
     void valueTreeRedirected(juce::ValueTree& tree) override;
 
     // User folder scan and stepping --------------------------------------------------------------
-    // Fills menu with the presets below folder, depth-first in case-insensitive path order, with
-    // result IDs F + 1, F + 2 ...; returns the next free ID. A top-level call (firstId 0) first
-    // empties userPresetMenu, userPresetFiles and menu.
+    // Fills menu with the presets of this plug-in below folder, depth-first in case-insensitive
+    // path order, with result IDs F + 1, F + 2 ...; returns the next free ID. A top-level call
+    // (firstId 0) first empties userPresetMenu, userPresetFiles and menu. At most
+    // maximumScanEntries files and folders are visited; folders unchanged since the last scan are
+    // not read again.
     int scanPresetFolder(const juce::File& folder, juce::PopupMenu& menu, int firstId);
+    static constexpr int maximumScanEntries = 20000;
     // Makes the presetName stored in the file equal to the file's name.
     void syncPresetNameWithFile(juce::File file);
     // One step through factory presets 0..F-1, then userPresetFiles 0..U-1, cyclically.
@@ -51,6 +56,8 @@ public:
     juce::File getCurrentPresetFile() const;
 
     // Favourites ----------------------------------------------------------------------------------
+    // The largest favourites file read back; an add that would write a larger one is refused.
+    static constexpr std::size_t maximumFavouritesBytes = 16 << 20;
     void addCurrentToFavourites();
     void removeCurrentFromFavourites();
     bool isCurrentPresetFavourite() const;
@@ -83,11 +90,16 @@ private:
     juce::File favouritesFile() const;
     int factoryPresetCount() const noexcept;
     void keepBypass(juce::ValueTree& loaded) const;
-    // One folder of the scan; visited holds the canonical paths of the folders scanned so far.
-    int scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id, std::set<std::string>& visited,
-                   int depth);
+    struct ScanCache;
+    struct ScanPass;
+    // One folder of the scan.
+    int scanFolder(const juce::File& folder, juce::PopupMenu& menu, int id, ScanPass& pass, int depth);
+    // The current preset file's tree, read again only when the file changed.
+    juce::ValueTree currentPresetFileTree(const juce::File& file);
     void loadFavouriteEntry(const juce::String& entry);
     void stepFavourite(int direction);
+
+    std::unique_ptr<ScanCache> scanCache;
 
     JUCE_DECLARE_NON_COPYABLE(QMPresetManager)
 };

@@ -41,7 +41,7 @@ QMProcessor::QMProcessor()
 
 QMProcessor::~QMProcessor()
 {
-    settings.saveIfNeeded();
+    orvani::saveSettings(settings);
 }
 
 void QMProcessor::initialise()
@@ -365,6 +365,7 @@ void QMProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     auto tree = juce::ValueTree::fromXml(*xml);
     tree.removeProperty(presetPathId, nullptr);
+    presetManager->replaceNonFiniteValues(tree);
     apvts->replaceState(tree);
 }
 

@@ -56,7 +56,7 @@ bool writeFileSafely(const juce::File& target, const void* data, std::size_t siz
 #else
 namespace
 {
-// Closes the descriptor when the read is done, whatever way it ends.
+// Closes the descriptor when it goes out of scope, whatever way the work ends.
 struct Descriptor
 {
     explicit Descriptor(int fdIn) noexcept : fd(fdIn) {}
@@ -128,14 +128,23 @@ bool writeFileSafely(const juce::File& target, const void* data, std::size_t siz
     if (target.getFullPathName().isEmpty() || target.isDirectory() || (size > 0 && data == nullptr))
         return false;
 
-    // A hidden name beside the target, so the rename stays on one file system.
-    juce::File temporary;
+    // Every step goes through the folder opened once here: a link on the way that changes while we
+    // write cannot make the rename or the clean-up reach another folder.
+    const Descriptor folder(::open(target.getParentDirectory().getFullPathName().toRawUTF8(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
+        return false;
+    const auto targetName = target.getFileName();
+    const auto* name = targetName.toRawUTF8();
+
+    // A short hidden name beside the target (so the rename stays on one file system and a target
+    // name near the length limit still leaves room for it).
+    juce::String temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt)
     {
-        temporary =
-            target.getSiblingFile("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-        fd = ::open(temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = "." + juce::Uuid().toString().substring(0, 16) + ".tmp";
+        fd = ::openat(folder.fd, temporary.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -164,13 +173,13 @@ bool writeFileSafely(const juce::File& target, const void* data, std::size_t siz
     struct stat old
     {
     };
-    if (ok && ::stat(target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG(old.st_mode))
+    if (ok && ::fstatat(folder.fd, name, &old, 0) == 0 && S_ISREG(old.st_mode))
         (void)::fchmod(fd, old.st_mode & 07777);
 
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    ok = ok && ::renameat(folder.fd, temporary.toRawUTF8(), folder.fd, name) == 0;
     if (!ok)
-        (void)::unlink(temporary.getFullPathName().toRawUTF8());
+        (void)::unlinkat(folder.fd, temporary.toRawUTF8(), 0);
     return ok;
 }
 #endif

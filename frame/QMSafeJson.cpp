@@ -59,40 +59,53 @@ bool isSafeJson(const void* data, std::size_t size, std::size_t maximumBytes)
     if (size > maximumBytes || (size > 0 && data == nullptr) || !isValidUtf8(data, size))
         return false;
 
+    // JUCE's parser takes strings in single quotes as well as double ones, with the same escapes.
     const auto* text = static_cast<const char*>(data);
     int depth = 0, digits = 0;
-    bool inString = false, escaped = false;
-    for (std::size_t i = 0; i < size; ++i)
+    char quote = 0;
+    bool escaped = false, exponent = false;
+    char previous = 0;
+    for (std::size_t i = 0; i < size; previous = text[i], ++i)
     {
         const auto c = text[i];
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
 
         if (c >= '0' && c <= '9')
         {
-            if (++digits > maximumJsonDigits)
+            if (++digits > (exponent ? maximumExponentDigits : maximumJsonDigits))
                 return false;
             continue;
         }
+
+        // An exponent's digits follow "e", "E" and an optional sign right after a number.
+        if ((c == 'e' || c == 'E') && (digits > 0 || previous == '.'))
+            exponent = true;
+        else if (!((c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E')))
+            exponent = false;
         digits = 0;
 
-        if (c == '"')
-            inString = true;
+        if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '[' || c == '{')
         {
             if (++depth > maximumJsonDepth)
                 return false;
         }
         else if (c == ']' || c == '}')
-            --depth;
+        {
+            // More closers than openers: no JSON, and the count would no longer bound the depth.
+            if (--depth < 0)
+                return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "QMSafeXml.h"
 
 #include "QMSafeFile.h"
+#include "QMSafeJson.h"
 
 #include <expat.h>
 
@@ -26,11 +27,47 @@ Check& checkOf(void* userData) noexcept
     return *static_cast<Check*>(userData);
 }
 
-void XMLCALL startElement(void* userData, const XML_Char*, const XML_Char**)
+bool isDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// JUCE reads a number from the start of a value into a double when asked (a parameter's value, a
+// stored ratio), collecting the exponent in an int that overflows on long exponents.
+bool hasSafeNumber(const char* text) noexcept
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
+        ++text;
+    if (*text == '-' || *text == '+')
+        ++text;
+    bool mantissa = false;
+    for (bool point = false; isDigit(*text) || (*text == '.' && !point); ++text)
+    {
+        point = point || *text == '.';
+        mantissa = mantissa || isDigit(*text);
+    }
+    if (!mantissa || (*text != 'e' && *text != 'E'))
+        return true;
+    ++text;
+    if (*text == '-' || *text == '+')
+        ++text;
+    while (*text == '0')
+        ++text;
+    int digits = 0;
+    for (; isDigit(*text); ++text)
+        if (++digits > maximumExponentDigits)
+            return false;
+    return true;
+}
+
+void XMLCALL startElement(void* userData, const XML_Char*, const XML_Char** attributes)
 {
     auto& check = checkOf(userData);
     if (++check.depth > maximumXmlDepth)
         check.refuse();
+    for (auto* a = attributes; a != nullptr && *a != nullptr && !check.refused; a += 2)
+        if (!hasSafeNumber(a[1]))
+            check.refuse();
 }
 
 void XMLCALL endElement(void* userData, const XML_Char*)
@@ -70,6 +107,9 @@ const char* withoutByteOrderMark(const char* text, std::size_t& size) noexcept
 bool isSafeXml(const void* data, std::size_t size)
 {
     if (data == nullptr || size == 0 || size > maximumXmlBytes)
+        return false;
+    // expat would follow a UTF-16 byte-order mark whatever encoding it is told.
+    if (!isValidUtf8(data, size))
         return false;
 
     // The encoding given here overrides whatever the document declares: the bytes must be UTF-8.

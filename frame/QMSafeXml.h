@@ -17,7 +17,9 @@ inline constexpr int maximumXmlDepth = 64;
 
 // True when the bytes are one well-formed XML document in UTF-8, at most maximumXmlBytes long and
 // nested at most maximumXmlDepth elements deep, with no document type declaration and no processing
-// instruction (the XML declaration is allowed). Nothing this plug-in writes needs more.
+// instruction (the XML declaration is allowed), and with no attribute value that starts with a
+// number whose exponent has more than maximumExponentDigits significant digits. Nothing this
+// plug-in writes needs more.
 bool isSafeXml(const void* data, std::size_t size);
 
 // JUCE's parse of the bytes, or null when isSafeXml refuses them. A UTF-8 byte-order mark is skipped.

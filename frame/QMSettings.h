@@ -27,8 +27,9 @@ inline constexpr const char* updateDocumentName = "ORVANIcurrentVersion.json";
 // framework's user and common files.
 juce::PropertiesFile::Options settingsOptions(const juce::File& folder = userDataFolder);
 
-// The properties object every reader and writer uses: the common file, or the user file when the
-// common one proves read-only. Null when the settings have not been configured.
+// The properties object every reader and writer uses (the common file, which is the user file here).
+// Null when the settings have not been configured, or when the file on disk is refused by the XML
+// check and cannot be put aside as "<name>.damaged". Every write goes through the safe write.
 juce::PropertiesFile* settingsFile(juce::ApplicationProperties& settings);
 
 // "sizeRatio": 0.4 when absent, not a number, not above 0, or when there is no settings file.

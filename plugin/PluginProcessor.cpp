@@ -361,13 +361,13 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // subnormal numbers.
     const juce::ScopedNoDenormals noDenormals;
 
-    // One NaN or infinite sample would stay in the effects' memories for good: such samples enter
-    // as silence.
+    // One NaN or infinite sample would stay in the effects' memories for good, and one huge finite
+    // one holds the limiter down for seconds: such samples enter as silence.
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
         auto* samples = buffer.getWritePointer(channel);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite(samples[i]))
+            if (!(std::abs(samples[i]) <= 1.0e6f)) // also true for NaN
                 samples[i] = 0.0f;
     }
 

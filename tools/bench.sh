@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh bench_dsp bench_engines bench_plugin bench_editor
+bash tools/build.sh bench_dsp bench_engines bench_frame bench_plugin bench_editor
 source tools/build-dir.sh
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -17,7 +17,7 @@ XML
 # Every program runs even when one before it fails; the exit status says whether all of them ran
 # to the end.
 failed=()
-for b in bench_dsp bench_engines bench_plugin bench_editor; do
+for b in bench_dsp bench_engines bench_frame bench_plugin bench_editor; do
   echo "== $b"
   run=("$build_dir/bench/$b" "$@")
   # The editor benchmark builds components: without a display it gets a virtual one.
@@ -35,4 +35,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "bench: all four programs ran"
+echo "bench: all programs ran"

@@ -3,6 +3,7 @@
 // share of one core while the editor sits on the screen, untouched, for 10 s per card.
 // Needs a display: tools/bench.sh gives it a virtual one when there is none.
 
+#include "EditorImages.h"
 #include "PluginProcessor.h"
 #include "QMAudioProcessorEditor.h"
 
@@ -66,8 +67,8 @@ BENCHMARK(BM_EditorPaint)
     ->Unit(benchmark::kMillisecond);
 
 // Building the editor and its first paint at the default size, as opening the window does:
-// cold, with every picture decoded again (JUCE's image cache emptied first, as it is 5 s after
-// the last editor closed), and warm, with the pictures still in the cache.
+// cold, with every picture decoded again (the picture keeper and JUCE's image cache emptied
+// first, as they are a minute after the last editor closed), and warm, with the pictures kept.
 void BM_EditorOpen(benchmark::State& state)
 {
     const bool cold = state.range(0) != 0;
@@ -77,6 +78,7 @@ void BM_EditorOpen(benchmark::State& state)
         if (cold)
         {
             state.PauseTiming();
+            orvani::PictureKeeper::get().release();
             juce::ImageCache::releaseUnusedImages();
             state.ResumeTiming();
         }
@@ -93,13 +95,15 @@ void BM_EditorOpen(benchmark::State& state)
 }
 BENCHMARK(BM_EditorOpen)->Arg(1)->Arg(0)->ArgName("cold")->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The heap an open editor holds (its pictures, the screen's overlay and glow layers) and what
-// stays once it has closed and the image cache has let go of its pictures.
+// The heap an open editor holds (its pictures, the screen's overlay and glow layers), what stays
+// once it has closed (the pictures kept for the next opening) and what stays once the keeper and
+// the image cache have let go of them.
 void BM_EditorMemory(benchmark::State& state)
 {
     auto p = makeProcessor(1);
     for (auto _ : state)
     {
+        orvani::PictureKeeper::get().release();
         juce::ImageCache::releaseUnusedImages();
         const auto before = heapMegabytes();
         auto editor = openEditor(*p, 720);
@@ -116,9 +120,13 @@ void BM_EditorMemory(benchmark::State& state)
         editor.reset();
         orvani::test::pumpMessagesFor(100);
         juce::ImageCache::releaseUnusedImages();
+        const auto closed = heapMegabytes();
+        orvani::PictureKeeper::get().release();
+        juce::ImageCache::releaseUnusedImages();
         state.counters["open_MB"] = open - before;
         state.counters["held_MB"] = held - before;
-        state.counters["after_close_MB"] = heapMegabytes() - before;
+        state.counters["closed_kept_MB"] = closed - before;
+        state.counters["after_release_MB"] = heapMegabytes() - before;
     }
 }
 BENCHMARK(BM_EditorMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

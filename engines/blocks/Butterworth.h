@@ -80,6 +80,29 @@ struct Bw2
     }
 };
 
+// BW2's high-pass with its states in double precision, the same coefficients and so the same filter
+// up to rounding. At a low corner the states run far larger than the signal (about K^2 / 4: 4000 at
+// 120 Hz and 48 kHz, 23000 at 50 Hz) and the output is their second difference, which single
+// precision turns into broadband noise.
+struct Bw2Precise
+{
+    double s1 = 0.0, s2 = 0.0;
+
+    void clear() noexcept { s1 = s2 = 0.0; }
+    float highpass(float x, const Bw2Coeffs& k) noexcept { return highpass(x, s1, s2, k); }
+    // The same on states held elsewhere (lane by lane).
+    static float highpass(float x, double& s1, double& s2, const Bw2Coeffs& k) noexcept
+    {
+        const double invA0 = k.invA0;
+        const double s = static_cast<double>(x) -
+                         (static_cast<double>(k.a1) * s1 + static_cast<double>(k.a2) * s2) * invA0;
+        const double y = static_cast<double>(k.K2) * (s - 2.0 * s1 + s2) * invA0;
+        s2 = s1;
+        s1 = s;
+        return static_cast<float>(y);
+    }
+};
+
 struct Lp22Coeffs
 {
     // At rates up to 44 kHz the corner is not below half the rate: the prewarp turns negative and

@@ -91,34 +91,20 @@ struct Hp3
     }
 };
 
-// HP3 for a low corner. There the second-order section's states run thousands of times larger than
-// the signal (about K^2 / 4 at low frequencies, 23000 at 50 Hz and 48 kHz) and its output is their
-// second difference, which single precision turns into broadband noise; the section keeps its
-// states in double precision, with the same coefficients, and so the same filter up to rounding.
+// HP3 for a low corner: its second-order section keeps its states in double precision (Bw2Precise).
 struct Hp3Precise
 {
     FirstOrder first;
-    double s1 = 0.0, s2 = 0.0;
+    Bw2Precise second;
 
     void clear() noexcept
     {
         first.clear();
-        s1 = s2 = 0.0;
+        second.clear();
     }
     float process(float x, const CrossoverCoeffs& k) noexcept
     {
-        return section(first.highpass(x, k), s1, s2, k.bw);
-    }
-    // The second-order high-pass on states s1, s2; also used lane by lane.
-    static float section(float x, double& s1, double& s2, const Bw2Coeffs& k) noexcept
-    {
-        const double invA0 = k.invA0;
-        const double s = static_cast<double>(x) -
-                         (static_cast<double>(k.a1) * s1 + static_cast<double>(k.a2) * s2) * invA0;
-        const double y = static_cast<double>(k.K2) * (s - 2.0 * s1 + s2) * invA0;
-        s2 = s1;
-        s1 = s;
-        return static_cast<float>(y);
+        return second.highpass(first.highpass(x, k), k.bw);
     }
 };
 

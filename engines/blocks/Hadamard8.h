@@ -24,6 +24,16 @@ struct Hadamard8
             x *= kScale;
     }
 
+    // One write of a feedback network: the fed-back lines v mixed in place, then line k gets the
+    // network's input plus its share of the mix, written into its ring at w.
+    template <typename RingT>
+    static void feed(RingT (&rings)[kSize], int w, float input, float (&v)[kSize]) noexcept
+    {
+        mix(v);
+        for (int k = 0; k < kSize; ++k)
+            rings[k].write(w, input + v[k]);
+    }
+
 private:
     template <int H> static void stage(float (&v)[kSize]) noexcept
     {

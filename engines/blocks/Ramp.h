@@ -42,4 +42,21 @@ inline bool hardBypassOn(float zone) noexcept
 
 // The two slew steps that occur: 1024 samples for a full change, or 10 ms (100 c).
 constexpr float kRampStep1024 = 1.0f / 1024.0f;
+
+// A delay read that a control moves, slewed: it grows by at most `grow` and shrinks by at most
+// `shrink` samples per sample, so that what it reads stays within 1 - grow and 1 + shrink of the
+// input's pitch while it moves. A smoothed jump of a long delay would otherwise sweep the read
+// faster than the signal itself runs, and crackle. A delay that moves slower, or rests, is taken
+// exactly.
+struct SlewedDelay
+{
+    float d = 0.0f;
+
+    void clear() noexcept { d = 0.0f; }
+    float step(float wanted, float grow, float shrink) noexcept
+    {
+        d = (d + grow < wanted) ? d + grow : std::max(d - shrink, wanted);
+        return d;
+    }
+};
 } // namespace orvani::blocks

@@ -1,5 +1,6 @@
 #include "graphs/canyonDSP.h"
 
+#include "blocks/Conversions.h"
 #include "blocks/Hadamard8.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ static_assert(sizeof(canyonDSP) <= 18u * 1024u * 1024u, "the Canyon graph outgre
 
 using orvani::declareKnob;
 using orvani::blocks::CrossoverCoeffs;
+using orvani::blocks::dbToGain;
+using orvani::blocks::SwitchedBypass;
 
 namespace
 {
@@ -97,10 +100,7 @@ void canyonDSP::instanceConstants(int rate)
     storeSampleRate(rate);
     sr = orvani::workingRate(rate);
     c = 1.0f / sr;
-    smGain = 44.1f * c;
-    smPole = 1.0f - smGain;
-    msGain = 0.0441f * c;
-    percentGain = 0.441f * c;
+    smoothing = orvani::blocks::SmootherCoeffs::forRate(sr);
     preDelayStep = 2.0f * c;
     lineStep = 100.0f * c;
     piC = orvani::blocks::kPi * c;
@@ -144,8 +144,7 @@ void canyonDSP::instanceClear()
     filters.clear();
     outFilter[0].clear();
     outFilter[1].clear();
-    levelSmoothed.clear();
-    bypassRamp.clear();
+    ends.clear();
     preRing.clear();
     detector.clear();
     cache.invalidate();
@@ -165,30 +164,28 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     float* outL = outputs[0];
     float* outR = outputs[1];
 
-    // Block rate: every zone read once. The bypass keeps its meaning (any zone whose whole part is
-    // not 0) and switches through a 10 ms ramp; the output level is smoothed.
-    const float bypassTarget = orvani::blocks::hardBypassOn(fBypass) ? 1.0f : 0.0f;
-    const float level = std::pow(10.0f, 0.05f * fOutputLevel);
-    const float levelInput = smGain * level;
+    // Block rate: every zone read once.
+    ends.setBlock(fBypass, fOutputLevel, smoothing);
     orvani::blocks::LineLengths::compute(pathFactor, fMinDelay, fMaxDelay, lengths);
     detector.setWindow(orvani::canyon::windowLength(fHold, windowFactors));
     const auto gate = orvani::canyon::GateComputer::forToggle(fToggle);
 
     float factor[kSmoothedPadded] = {};
-    factor[kThreshold] = smGain * fThreshold;
-    factor[kSpeed] = msGain * fSpeed;
-    factor[kPreDelay] = msGain * fPreDelay;
-    factor[kMix] = percentGain * fMix;
-    factor[kDecayOn] = smGain * fDecayOn;
-    factor[kDecayOff] = smGain * fDecayOff;
-    factor[kLowCutOn] = smGain * fOn.lowCutoff;
-    factor[kLowGainOn] = smGain * fOn.lowGain;
-    factor[kHighCutOn] = smGain * fOn.highCutoff;
-    factor[kHighGainOn] = smGain * fOn.highGain;
-    factor[kLowCutOff] = smGain * fOff.lowCutoff;
-    factor[kLowGainOff] = smGain * fOff.lowGain;
-    factor[kHighCutOff] = smGain * fOff.highCutoff;
-    factor[kHighGainOff] = smGain * fOff.highGain;
+    factor[kThreshold] = smoothing.blockInput(fThreshold);
+    factor[kSpeed] = smoothing.blockInputMs(fSpeed);
+    factor[kPreDelay] = smoothing.blockInputMs(fPreDelay);
+    factor[kMix] = smoothing.blockInputPercent(fMix);
+    factor[kDecayOn] = smoothing.blockInput(fDecayOn);
+    factor[kDecayOff] = smoothing.blockInput(fDecayOff);
+    factor[kLowCutOn] = smoothing.blockInput(fOn.lowCutoff);
+    factor[kLowGainOn] = smoothing.blockInput(fOn.lowGain);
+    factor[kHighCutOn] = smoothing.blockInput(fOn.highCutoff);
+    factor[kHighGainOn] = smoothing.blockInput(fOn.highGain);
+    factor[kLowCutOff] = smoothing.blockInput(fOff.lowCutoff);
+    factor[kLowGainOff] = smoothing.blockInput(fOff.lowGain);
+    factor[kHighCutOff] = smoothing.blockInput(fOff.highCutoff);
+    factor[kHighGainOff] = smoothing.blockInput(fOff.highGain);
+    const float smPole = smoothing.pole;
 
     for (int i = 0; i < count; ++i)
     {
@@ -207,9 +204,8 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         }
         const float pole = cache.pole;
 
-        const float r = bypassRamp.step(bypassTarget, lineStep);
-        const float u = r == 0.0f ? dryL : (r == 1.0f ? 0.0f : (1.0f - r) * dryL);
-        preRing.write(w, u);
+        const float r = ends.stepBypass(lineStep);
+        preRing.write(w, SwitchedBypass::networkInput(r, dryL));
         const float pd = preFade.step(preRing, w, smoothed[kPreDelay] * sr, preDelayStep, kPreDelayCap);
 
         const float peak = detector.push(std::fabs(pd));
@@ -237,12 +233,12 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         if (lowGainDb != cache.lowGainDb)
         {
             cache.lowGainDb = lowGainDb;
-            cache.lowGain = std::pow(10.0f, 0.05f * lowGainDb);
+            cache.lowGain = dbToGain(lowGainDb);
         }
         if (highGainDb != cache.highGainDb)
         {
             cache.highGainDb = highGainDb;
-            cache.highGain = std::pow(10.0f, 0.05f * highGainDb);
+            cache.highGain = dbToGain(highGainDb);
         }
         if (lowCut != cache.lowCut)
         {
@@ -260,34 +256,16 @@ void canyonDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
         for (int k = 0; k < kLines; ++k)
             fed[k] = decay * lineOut[k];
         filters.process(fed, mixed, cache.low, cache.high, cache.lowGain, cache.highGain);
-        orvani::blocks::Hadamard8::mix(mixed);
+        orvani::blocks::Hadamard8::feed(lineRing, w, pd, mixed);
         for (int k = 0; k < kLines; ++k)
-        {
-            lineRing[k].write(w, pd + mixed[k]);
             lineOut[k] = lineFade[k].step(lineRing[k], w, lengths[k], lineStep, kLineCap);
-        }
 
         const float mix = smoothed[kMix];
-        const float g = levelSmoothed.step(levelInput, smPole, level);
+        const float g = ends.level.step(smPole);
         const float wetL = outFilter[0].process(g * lineOut[0], lp22);
         const float wetR = outFilter[1].process(g * lineOut[1], lp22);
-        if (r == 0.0f)
-        {
-            outL[i] = mix * wetL + (1.0f - mix) * dryL;
-            outR[i] = mix * wetR + (1.0f - mix) * dryR;
-        }
-        else if (r == 1.0f)
-        {
-            outL[i] = dryL;
-            outR[i] = dryR;
-        }
-        else
-        {
-            // A ramped switch around the effect, its dry path included.
-            const float in = 1.0f - r;
-            outL[i] = in * (mix * wetL + (1.0f - mix) * in * dryL) + r * dryL;
-            outR[i] = in * (mix * wetR + (1.0f - mix) * in * dryR) + r * dryR;
-        }
+        outL[i] = SwitchedBypass::output(r, mix, wetL, dryL);
+        outR[i] = SwitchedBypass::output(r, mix, wetR, dryR);
         w = (w + 1) & (kPreDelaySize - 1); // a multiple of every ring size reads as free-running
     }
 }

@@ -12,7 +12,7 @@
 #include "blocks/Butterworth.h"
 #include "blocks/CrossoverSections.h"
 #include "blocks/LineLengths.h"
-#include "blocks/Ramp.h"
+#include "blocks/ReverbEnds.h"
 #include "blocks/Ring.h"
 #include "blocks/Smoother.h"
 #include "graph/GraphBase.h"
@@ -187,7 +187,7 @@ struct GateComputer
 
 // FB3: three bands split at lc and hc, the top band delay-equalised by the allpass at lc:
 // gH A_lc(HP3_hc(x)) + HP3_lc(LP3_hc(x)) + gL LP3_lc(LP3_hc(x)). The high-pass at the low corner
-// keeps its second-order states in double precision (see Hp3Precise).
+// keeps its second-order states in double precision (see Bw2Precise).
 struct Filterbank3
 {
     blocks::Lp3 lowOfHigh;
@@ -274,7 +274,7 @@ private:
         const float y1 = (c.K * x - c.K * st.xPrev[k] - c.firstB * st.yPrev[k]) * c.firstInv;
         st.xPrev[k] = x;
         st.yPrev[k] = y1;
-        return blocks::Hp3Precise::section(y1, st.s1[k], st.s2[k], c.bw);
+        return blocks::Bw2Precise::highpass(y1, st.s1[k], st.s2[k], c.bw);
     }
     static float highpass3(ThirdOrder& st, int k, float x, const blocks::CrossoverCoeffs& c) noexcept
     {
@@ -364,11 +364,9 @@ private:
 
     // Constants of the working rate.
     float sr = 1.0f, c = 1.0f;
-    float smGain = 0.0f, smPole = 1.0f; // 44.1 c and 1 - 44.1 c
-    float msGain = 0.0f;                // 0.0441 c
-    float percentGain = 0.0f;           // 0.441 c
-    float preDelayStep = 0.0f;          // 2 c
-    float lineStep = 0.0f;              // 100 c
+    orvani::blocks::SmootherCoeffs smoothing;
+    float preDelayStep = 0.0f; // 2 c
+    float lineStep = 0.0f;     // 100 c
     float piC = 0.0f;
     float pathFactor = 0.0f;
     float windowFactors[21] = {};
@@ -386,8 +384,7 @@ private:
     float lineOut[kLines] = {};
     orvani::canyon::Filterbank3Lanes filters;
     orvani::blocks::Lp22 outFilter[2];
-    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
-    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
+    orvani::blocks::ReverbEnds ends; // Bypass and OutputLevel
     Cache cache{};
 
     // Memories.

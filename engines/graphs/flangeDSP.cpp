@@ -4,7 +4,7 @@
 #include "blocks/Hadamard8.h"
 #include "blocks/Lagrange5.h"
 #include "blocks/LineLengths.h"
-#include "blocks/Ramp.h"
+#include "blocks/ReverbEnds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,8 +145,7 @@ void flangeDSP::instanceClear()
     randomSteps.clear();
     decaySmoothed.clear();
     mixSmoothed.clear();
-    levelSmoothed.clear();
-    bypassRamp.clear();
+    ends.clear();
     lp22Left.clear();
     lp22Right.clear();
 }
@@ -165,11 +164,8 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     FAUSTFLOAT* outL = outputs[0];
     FAUSTFLOAT* outR = outputs[1];
 
-    // Block-rate values. The bypass keeps its meaning (any zone whose whole part is not 0) and
-    // switches through a 10 ms ramp; the output level is smoothed.
-    const float bypassTarget = hardBypassOn(fBypass) ? 1.0f : 0.0f;
-    const float lev = dbToGain(fOutputLevel);
-    const float levInput = smoothing.blockInput(lev);
+    // Block-rate values.
+    ends.setBlock(fBypass, fOutputLevel, smoothing);
     LineLengths::compute(pathFactor, fMinDelay, fMaxDelay, lengths);
     float decayExponent[kLines], increment[kLines], depthInput[kLines];
     const float rateScale = c * fGangRate;
@@ -221,12 +217,9 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
                 fb[k] *= gain[k];
 
             // Mix and write; the same input enters every line, faded out while bypassed.
-            const float r = bypassRamp.step(bypassTarget, rampStep);
+            const float r = ends.stepBypass(rampStep);
             ramp[i] = r;
-            const float u = r == 0.0f ? xL : (r == 1.0f ? 0.0f : (1.0f - r) * xL);
-            Hadamard8::mix(fb);
-            for (int k = 0; k < kLines; ++k)
-                rings[k].write(w, u + fb[k]);
+            Hadamard8::feed(rings, w, SwitchedBypass::networkInput(r, xL), fb);
 
             // Modulated reads. Each step runs across all eight lines at once (the loops vectorise); only
             // the table and ring look-ups are scalar.
@@ -297,27 +290,11 @@ void flangeDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
             const float xL = inL[start + i];
             const float xR = inR[start + i];
             const float mix = mixSmoothed.step(mixInput, pole);
-            const float level = levelSmoothed.step(levInput, pole, lev);
+            const float level = ends.level.step(pole);
             const float wetL = lp22Left.process(level * tapL[i], lp22);
             const float wetR = lp22Right.process(level * tapR[i], lp22);
-            const float r = ramp[i];
-            if (r == 0.0f)
-            {
-                outL[start + i] = mix * wetL + (1.0f - mix) * xL;
-                outR[start + i] = mix * wetR + (1.0f - mix) * xR;
-            }
-            else if (r == 1.0f)
-            {
-                outL[start + i] = xL;
-                outR[start + i] = xR;
-            }
-            else
-            {
-                // A ramped switch around the effect, its dry path included.
-                const float on = 1.0f - r;
-                outL[start + i] = on * (mix * wetL + (1.0f - mix) * on * xL) + r * xL;
-                outR[start + i] = on * (mix * wetR + (1.0f - mix) * on * xR) + r * xR;
-            }
+            outL[start + i] = SwitchedBypass::output(ramp[i], mix, wetL, xL);
+            outR[start + i] = SwitchedBypass::output(ramp[i], mix, wetR, xR);
         }
     }
 }

@@ -11,7 +11,7 @@
 #include "blocks/Butterworth.h"
 #include "blocks/CrossoverSections.h"
 #include "blocks/Phasor.h"
-#include "blocks/Ramp.h"
+#include "blocks/ReverbEnds.h"
 #include "blocks/Ring.h"
 #include "blocks/Smoother.h"
 
@@ -115,8 +115,7 @@ private:
     Filterbanks filterbanks;
     RandomSteps randomSteps;
     orvani::blocks::Smoother decaySmoothed, mixSmoothed;
-    orvani::blocks::SettlingSmoother levelSmoothed; // OutputLevel, exact once settled
-    orvani::blocks::Ramp bypassRamp;                // Bypass, over 10 ms
+    orvani::blocks::ReverbEnds ends; // Bypass and OutputLevel
     orvani::blocks::Lp22 lp22Left, lp22Right;
 
     // Of the last block and sample, for inspection.

@@ -28,13 +28,15 @@ struct PathFilters
 };
 
 // Per-channel state, left and right side by side: the all-pass sections in the lane order of the
-// coefficients, the previous chain output, the high-pass and the 22 kHz low-pass (first-order
-// input and output, then four sections).
+// coefficients, the previous chain output, the high-pass (in double precision: at 120 Hz its
+// states run thousands of times larger than the signal, and in single precision their second
+// difference is broadband noise) and the 22 kHz low-pass (first-order input and output, then four
+// sections).
 struct PathState
 {
     float s1[kSectionLanes], s2[kSectionLanes];
     float previousOut[2];
-    float hp1[2], hp2[2];
+    double hp1[2], hp2[2];
     float lpIn[2], lpOut[2];
     float lp1[4][2], lp2[4][2];
 };
@@ -111,37 +113,93 @@ inline Pair withLeft(Pair v, Pair left) noexcept
     return __builtin_shuffle(v, left, Select{4, 1, 2, 3});
 #endif
 }
-#else
-struct Pair
+
+// Left and right in double precision.
+typedef double WidePair __attribute__((vector_size(16)));
+inline WidePair loadWide(const double* p) noexcept
 {
-    float v[2];
-    float& operator[](int i) noexcept { return v[i]; }
-    float operator[](int i) const noexcept { return v[i]; }
+    WidePair x;
+    __builtin_memcpy(&x, p, sizeof x);
+    return x;
+}
+inline void storeWide(double* p, WidePair x) noexcept
+{
+    __builtin_memcpy(p, &x, sizeof x);
+}
+inline WidePair widen(Pair x) noexcept
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<WidePair>(_mm_cvtps_pd(reinterpret_cast<__m128>(x)));
+#else
+    return WidePair{x[0], x[1]};
+#endif
+}
+// Rounded to float in the first two lanes, 0 in the others.
+inline Pair narrow(WidePair x) noexcept
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<Pair>(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x)));
+#else
+    Pair y{};
+    y[0] = static_cast<float>(x[0]);
+    y[1] = static_cast<float>(x[1]);
+    return y;
+#endif
+}
+#else
+// Two lanes, left and right, of float (Pair) or double (WidePair).
+template <typename T> struct Two
+{
+    T v[2];
+    T& operator[](int i) noexcept { return v[i]; }
+    T operator[](int i) const noexcept { return v[i]; }
 };
-inline Pair operator+(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator+(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] + b[0], a[1] + b[1]}};
 }
-inline Pair operator-(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator-(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] - b[0], a[1] - b[1]}};
 }
-inline Pair operator*(Pair a, Pair b) noexcept
+template <typename T> inline Two<T> operator*(Two<T> a, Two<T> b) noexcept
 {
     return {{a[0] * b[0], a[1] * b[1]}};
 }
-inline Pair operator*(float a, Pair b) noexcept
+template <typename T> inline Two<T> operator*(T a, Two<T> b) noexcept
 {
     return {{a * b[0], a * b[1]}};
 }
-inline Pair loadPair(const float* p) noexcept
+template <typename T> inline Two<T> operator*(Two<T> a, T b) noexcept
+{
+    return {{a[0] * b, a[1] * b}};
+}
+using Pair = Two<float>;
+using WidePair = Two<double>;
+template <typename T> inline Two<T> loadTwo(const T* p) noexcept
 {
     return {{p[0], p[1]}};
 }
-inline void storePair(float* p, Pair x) noexcept
+template <typename T> inline void storeTwo(T* p, Two<T> x) noexcept
 {
     p[0] = x[0];
     p[1] = x[1];
+}
+inline Pair loadPair(const float* p) noexcept
+{
+    return loadTwo(p);
+}
+inline void storePair(float* p, Pair x) noexcept
+{
+    storeTwo(p, x);
+}
+inline WidePair loadWide(const double* p) noexcept
+{
+    return loadTwo(p);
+}
+inline void storeWide(double* p, WidePair x) noexcept
+{
+    storeTwo(p, x);
 }
 inline Pair clampPair(Pair x, float limit) noexcept
 {
@@ -152,6 +210,14 @@ inline Pair clampPair(Pair x, float limit) noexcept
 inline Pair withLeft(Pair v, Pair left) noexcept
 {
     return {{left[0], v[1]}};
+}
+inline WidePair widen(Pair x) noexcept
+{
+    return {{static_cast<double>(x[0]), static_cast<double>(x[1])}};
+}
+inline Pair narrow(WidePair x) noexcept
+{
+    return {{static_cast<float>(x[0]), static_cast<float>(x[1])}};
 }
 #endif
 
@@ -195,7 +261,8 @@ inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& ru
         s2[j] = loadPair(st.s2 + 2 * j);
     }
     Pair previous = loadPair(st.previousOut);
-    Pair hp1 = loadPair(st.hp1), hp2 = loadPair(st.hp2);
+    WidePair hp1 = loadWide(st.hp1), hp2 = loadWide(st.hp2);
+    const double hpA1 = f.hpA1, hpA2 = f.hpA2, hpInvA0 = f.hpInvA0, hpK2 = f.hpK2;
     Pair lpIn = loadPair(st.lpIn), lpOut = loadPair(st.lpOut);
     Pair lp1[4], lp2[4];
     for (int j = 0; j < 4; ++j)
@@ -236,9 +303,9 @@ inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& ru
         const Pair y = withLeft(v, leftOut); // the left chain ends at its last section
         previous = y;
 
-        // High-pass at 120 Hz.
-        const Pair hs = y - (f.hpA1 * hp1 + f.hpA2 * hp2) * f.hpInvA0;
-        const Pair h = f.hpK2 * (hs - 2.0f * hp1 + hp2) * f.hpInvA0;
+        // High-pass at 120 Hz, in double precision.
+        const WidePair hs = widen(y) - (hpA1 * hp1 + hpA2 * hp2) * hpInvA0;
+        const Pair h = narrow(hpK2 * (hs - 2.0 * hp1 + hp2) * hpInvA0);
         hp2 = hp1;
         hp1 = hs;
 
@@ -274,8 +341,8 @@ inline void pathRun(const PathFilters& f, float feedbackLimit, const PathRun& ru
         storePair(st.s2 + 2 * j, s2[j]);
     }
     storePair(st.previousOut, previous);
-    storePair(st.hp1, hp1);
-    storePair(st.hp2, hp2);
+    storeWide(st.hp1, hp1);
+    storeWide(st.hp2, hp2);
     storePair(st.lpIn, lpIn);
     storePair(st.lpOut, lpOut);
     for (int j = 0; j < 4; ++j)

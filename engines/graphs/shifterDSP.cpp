@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 using namespace orvani::blocks;
@@ -13,6 +14,12 @@ namespace
 {
 constexpr int kWriteMask = 131072 - 1;
 constexpr float kMinus4dB = 0.63095737f;
+// The Haas delays move by at most a tenth of a sample per sample (a sweep of DELAY L over its whole
+// range takes one second): the delayed copy glides within 1 -+ 0.1 of the input's pitch, where the
+// smoothed jump swept the read several times faster than the signal runs. The bend where a glide
+// starts or ends is a step in the read's speed, and so in the second difference: a tenth keeps it
+// under that of the tone itself.
+constexpr float kHaasSlew = 0.1f;
 
 bool settled(const Smoother& sm, float factor, float pole) noexcept
 {
@@ -42,6 +49,7 @@ struct Controls
 struct shifterDSP::Block
 {
     float bypass, fbToggle;
+    float haasSlew; // the Haas delays' slew for this block
     float kPanRD, kLevelRD, kFeedback, kFBXtalk, kHaas, kRDelay, kXTalkHaas, kLDelay, kRShift, kLShift,
         kXTalkShift, kPanLD, kLevelLD, kPanRS, kLevelRS, kPanLS, kLevelLS, kLeft, kRight, kWidth, kMix;
 
@@ -177,6 +185,10 @@ void shifterDSP::instanceClear()
           &fSm.levelLD,   &fSm.panRS,   &fSm.levelRS,  &fSm.panLS,   &fSm.levelLS,    &fSm.left,
           &fSm.right,     &fSm.width,   &fSm.mix})
         s->clear();
+    fSlewLeft.clear();
+    fSlewRight.clear();
+    fDelaysMoved = false;
+    fDelayZonesKnown = false;
     fShiftLeft.clear();
     fShiftRight.clear();
     fDelayPrev = 0.0f;
@@ -200,6 +212,16 @@ void shifterDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
 
     Block k;
     k.bypass = fBypass;
+    // The delays fade in from a clear exactly as their smoothers do; they glide from the first
+    // move of a delay control on.
+    const bool delayZonesMoved =
+        fHaas != fDelayZones[0] || fLDelay != fDelayZones[1] || fRDelay != fDelayZones[2];
+    fDelaysMoved = fDelaysMoved || (fDelayZonesKnown && delayZonesMoved);
+    fDelayZonesKnown = true;
+    fDelayZones[0] = fHaas;
+    fDelayZones[1] = fLDelay;
+    fDelayZones[2] = fRDelay;
+    k.haasSlew = fDelaysMoved ? kHaasSlew : std::numeric_limits<float>::infinity();
     k.fbToggle = fFBToggle;
     k.kPanRD = fSmPan * (fPanRightDelay + 100.0f);
     k.kLevelRD = fSmoothing.percentGain * fLevelRightDelay;
@@ -237,7 +259,9 @@ void shifterDSP::compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs)
     k.delaysSettled = rest({{&sm.haas, k.kHaas},
                             {&sm.rDelay, k.kRDelay},
                             {&sm.lDelay, k.kLDelay},
-                            {&sm.xtalkHaas, k.kXTalkHaas}});
+                            {&sm.xtalkHaas, k.kXTalkHaas}}) &&
+                      fSlewRight.d == sm.haas.y * fSR * sm.rDelay.y &&
+                      fSlewLeft.d == sm.lDelay.y * fSR * sm.haas.y;
     k.shiftsSettled =
         rest({{&sm.lShift, k.kLShift}, {&sm.rShift, k.kRShift}, {&sm.xtalkShift, k.kXTalkShift}});
     const bool isSettled = k.delaysSettled && k.shiftsSettled &&
@@ -306,6 +330,7 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
     int write = fWrite;
     Ramp bypassRamp = fRampBypass;
     Smoothers sm = fSm;
+    SlewedDelay slewLeft = fSlewLeft, slewRight = fSlewRight;
     Transposer shiftLeft = fShiftLeft, shiftRight = fShiftRight;
     float delayPrev = fDelayPrev;
     Lp22Pair filter = fOutputFilter;
@@ -352,8 +377,10 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
             s.rDelay = sm.rDelay.step(k.kRDelay, pole);
             s.xtalkHaas = sm.xtalkHaas.step(k.kXTalkHaas, pole);
             s.lDelay = sm.lDelay.step(k.kLDelay, pole);
-            const float right = delayRight.readAt(fDelayMemR, w, s.haas * sr * s.rDelay, maxTap);
-            I = delayLeft.readAt(fDelayMemL, w, s.lDelay * sr * s.haas, maxTap) + s.xtalkHaas * right;
+            const float dRight = slewRight.step(s.haas * sr * s.rDelay, k.haasSlew, k.haasSlew);
+            const float right = delayRight.readAt(fDelayMemR, w, dRight, maxTap);
+            const float dLeft = slewLeft.step(s.lDelay * sr * s.haas, k.haasSlew, k.haasSlew);
+            I = delayLeft.readAt(fDelayMemL, w, dLeft, maxTap) + s.xtalkHaas * right;
         }
         delayPrev = I;
 
@@ -407,6 +434,8 @@ void shifterDSP::run(int count, const float* inL, const float* inR, float* outL,
     fWrite = write;
     fRampBypass = bypassRamp;
     fSm = sm;
+    fSlewLeft = slewLeft;
+    fSlewRight = slewRight;
     fShiftLeft = shiftLeft;
     fShiftRight = shiftRight;
     fDelayPrev = delayPrev;

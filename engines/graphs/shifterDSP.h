@@ -56,6 +56,9 @@ private:
             lShift, xtalkShift, panLD, levelLD, panRS, levelRS, panLS, levelLS, left, right, width, mix;
     };
     Smoothers fSm;
+    orvani::blocks::SlewedDelay fSlewLeft, fSlewRight; // the Haas delays in samples
+    float fDelayZones[3] = {0, 0, 0};                  // Haas, LDelay and RDelay of the last block
+    bool fDelayZonesKnown = false, fDelaysMoved = false;
     orvani::blocks::Transposer fShiftLeft, fShiftRight;
     float fDelayPrev = 0.0f;
     orvani::blocks::Lp22Pair fOutputFilter;

@@ -12,6 +12,14 @@ namespace
 constexpr float kTwoPi = 6.28318548f;
 constexpr float kPiOver180 = 0.0174532924f;
 constexpr float kPiOver360 = 0.00872664626f;
+// The flanger's read delay is slewed (samples per sample). Shrinking, it raises the pitch of what
+// circulates in the feedback loop on every pass: at most 5 %, so that with the loop's 87 % a pass
+// leaves the signal's second difference smaller than it found it (1.05^2 x 0.87 < 1), where a
+// smoothed jump of Depth sent a burst up the spectrum. Growing lowers the pitch and may go
+// faster; both are above what the sweep and the fade-in after a clear ever ask for, which therefore
+// stay exact.
+constexpr float kFlangerGrow = 0.5f;
+constexpr float kFlangerShrink = 0.05f;
 // The write counter wraps at the largest memory; every smaller power-of-two memory divides it.
 constexpr int kWriteMask = 131072 - 1;
 
@@ -278,6 +286,8 @@ void singularityDSP::instanceClear()
     for (Phasor* p :
          {&fHot.fPhaseL, &fHot.fPhaseR, &fHot.fPhaseFM, &fHot.fPhaseAM, &fHot.fPhase1, &fHot.fPhase2})
         p->clear();
+    fHot.fFlangerDelay[0].clear();
+    fHot.fFlangerDelay[1].clear();
     fHot.fModTransposer.clear();
     fHot.fUpTransposer.clear();
     fHot.fDownTransposer.clear();
@@ -521,7 +531,9 @@ ORVANI_ALWAYS_INLINE void singularityDSP::runBody(int count, const float* inL, c
             const float y1 = loop(buffer[(w - oneSampleDelay) & 1], h.fOneSampleLoop[ch]);
 
             fFlanger[ch].write(w, fb * h.fFlangerPrev[ch] + u);
-            const float t = flangerTap[ch].readAt(fFlanger[ch], w, (1.0f + o[ch]) * d0 * msToSamples, maxTap);
+            const float delay =
+                h.fFlangerDelay[ch].step((1.0f + o[ch]) * d0 * msToSamples, kFlangerGrow, kFlangerShrink);
+            const float t = flangerTap[ch].readAt(fFlanger[ch], w, delay, maxTap);
             const float y = loop(t, h.fFlangerLoop[ch]);
             h.fFlangerPrev[ch] = y;
             h.fOneSamplePrev[ch] = y1;

@@ -84,6 +84,7 @@ private:
             fSmShiftMix, fSmDetune, fSmMix;
         orvani::blocks::Phasor fPhaseL, fPhaseR, fPhaseFM, fPhaseAM, fPhase1, fPhase2;
         orvani::blocks::Transposer fModTransposer, fUpTransposer, fDownTransposer;
+        orvani::blocks::SlewedDelay fFlangerDelay[2];
         float fOrbitGain[4] = {0, 0, 0, 0};
         float fFlangerPrev[2] = {0, 0}, fOneSamplePrev[2] = {0, 0};
         float fOneSampleBuffer[2][2] = {{0, 0}, {0, 0}};

@@ -2,8 +2,11 @@
 
 // The editor window a host shows: the frame's header, footer, logo menu and dialogs around the
 // product's own editor content. The frame is laid out once at its base size and shown at any
-// window size through one scale transform, so resizing keeps the aspect ratio and lays nothing
-// out again. The chosen size is kept in the settings file as "sizeRatio".
+// window size through one scale transform, so resizing lays nothing out again. Hosts do not
+// always keep the aspect ratio the editor asks for: whatever box the editor is given, the whole
+// frame is shown inside it, centred, at the largest scale that fits (and the limits allow), and
+// the spare band is left in the bars' colour. The scale shown is kept in the settings file as
+// "sizeRatio".
 
 #include "QMComponent.h"
 
@@ -20,7 +23,14 @@ public:
     QMAudioProcessorEditor(QMProcessor& processor, juce::AudioProcessorEditor& content);
     ~QMAudioProcessorEditor() override;
 
+    void paint(juce::Graphics& g) override;
     void resized() override;
+
+    /** The scale at which the whole frame is shown in a window of that size: the largest at which
+        it fits, no larger than the size limits allow (0 for an empty window). */
+    float fittedScale(int width, int height) const noexcept;
+    /** Where the frame lies in the window, in the window's coordinates. */
+    juce::Rectangle<float> shownArea() const noexcept;
 
     /** The window size for a stored ratio: the base size times the ratio, rounded, so that the
         ratio a window stores gives the same window again. */
@@ -33,6 +43,23 @@ public:
     const int baseHeight;
     QMComponent component;
     juce::ApplicationProperties* const settings;
+
+    /** Answers a size request (the resize corner, a host's resize through the wrapper, VST3's
+        size check reads its aspect ratio and limits) with the largest window of the frame's aspect
+        ratio that fits in the box asked for, within the size limits. */
+    class FittingConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                         const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                         bool isStretchingBottom, bool isStretchingRight) override;
+
+        /** The scale that fits the base size in the box, clamped to the size limits. */
+        float scaleFor(int width, int height) const noexcept;
+
+        int baseWidth = 0, baseHeight = 0;
+    };
+    FittingConstrainer fitting;
 
 private:
     void timerCallback() override;

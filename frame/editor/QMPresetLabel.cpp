@@ -24,6 +24,13 @@ juce::String quoted(const juce::File& file)
 {
     return "\"" + file.getFullPathName() + "\"";
 }
+
+// Without zenity or kdialog JUCE falls back to its own browser, which lists files only when
+// told they may be chosen (and asserts otherwise).
+int chooserFlags(int mode) noexcept
+{
+    return mode | juce::FileBrowserComponent::canSelectFiles;
+}
 } // namespace
 
 void PresetLabel::LabelListener::valueChanged(juce::Value&)
@@ -247,7 +254,7 @@ void PresetLabel::launch(std::unique_ptr<juce::FileChooser>& slot, const Chooser
 void PresetLabel::getLoadFile()
 {
     const ChooserRequest request{loadChooserTitle, presetManager.userPresetFolder, "*" + presetFileExtension,
-                                 juce::FileBrowserComponent::openMode};
+                                 chooserFlags(juce::FileBrowserComponent::openMode)};
     juce::Component::SafePointer<PresetLabel> label{this};
     launch(loadChooser, request,
            [label](const juce::File& result)
@@ -260,7 +267,7 @@ void PresetLabel::getLoadFile()
 void PresetLabel::getSaveFile()
 {
     const ChooserRequest request{saveChooserTitle, presetManager.userPresetFolder, "*" + presetFileExtension,
-                                 juce::FileBrowserComponent::saveMode};
+                                 chooserFlags(juce::FileBrowserComponent::saveMode)};
     juce::Component::SafePointer<PresetLabel> label{this};
     launch(saveChooser, request,
            [label](const juce::File& result)

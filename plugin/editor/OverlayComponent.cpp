@@ -86,6 +86,80 @@ const std::array<ChooserCard, 5>& chooserCards()
     return cards;
 }
 
+namespace
+{
+float lineWidth(const juce::Font& font, const juce::String& line)
+{
+    // Measured as the glyphs are laid out when drawn, from the first glyph to the last ink.
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, line, 0.0f, 0.0f);
+    float right = 0.0f;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        if (!glyphs.getGlyph(i).isWhitespace())
+            right = glyphs.getGlyph(i).getRight();
+    return glyphs.getNumGlyphs() > 0 ? right - glyphs.getGlyph(0).getLeft() : 0.0f;
+}
+
+// Greedy wrap of one paragraph's words.
+juce::StringArray wrapped(const juce::StringArray& words, const juce::Font& font, float width)
+{
+    juce::StringArray lines;
+    juce::String line;
+    for (const auto& word : words)
+    {
+        const auto longer = line.isEmpty() ? word : line + " " + word;
+        if (line.isNotEmpty() && lineWidth(font, longer) >= width)
+        {
+            lines.add(line);
+            line = word;
+        }
+        else
+            line = longer;
+    }
+    if (line.isNotEmpty())
+        lines.add(line);
+    return lines;
+}
+
+int wordCount(const juce::String& line)
+{
+    return juce::StringArray::fromTokens(line, " ", "").size();
+}
+} // namespace
+
+juce::StringArray descriptionLines(const juce::String& text, const juce::Font& font, float width)
+{
+    auto paragraphs = juce::StringArray::fromLines(text);
+    juce::StringArray lines;
+    for (int p = 0; p < paragraphs.size(); ++p)
+    {
+        const auto words = juce::StringArray::fromTokens(paragraphs[p], " ", "");
+        auto paragraph = wrapped(words, font, width);
+        const bool orphan = paragraph.size() > 1 && wordCount(paragraph[paragraph.size() - 1]) == 1;
+        if (orphan && p + 1 < paragraphs.size())
+        {
+            // The line break was written for a wider field: the paragraph runs on into the next.
+            paragraphs.set(p + 1, paragraphs[p].trimEnd() + " " + paragraphs[p + 1].trimStart());
+            continue;
+        }
+        if (orphan)
+        {
+            // The last word keeps the one before it company.
+            auto previous = juce::StringArray::fromTokens(paragraph[paragraph.size() - 2], " ", "");
+            const auto last = paragraph[paragraph.size() - 1];
+            if (previous.size() > 1 && lineWidth(font, previous[previous.size() - 1] + " " + last) < width)
+            {
+                const auto moved = previous[previous.size() - 1];
+                previous.remove(previous.size() - 1);
+                paragraph.set(paragraph.size() - 2, previous.joinIntoString(" "));
+                paragraph.set(paragraph.size() - 1, moved + " " + last);
+            }
+        }
+        lines.addArray(paragraph);
+    }
+    return lines;
+}
+
 juce::Colour cardColour(int listIndex)
 {
     if (listIndex < 0 || listIndex >= static_cast<int>(chooserCards().size()))
@@ -123,9 +197,14 @@ OverlayComponent::OverlayComponent(PluginProcessor& p)
     rightButton.onClick = [this] { nextCard(); };
 
     setLookAndFeel(this);
-    LookAndFeel_V4::setColour(juce::PopupMenu::backgroundColourId, listBackground);
+    // The drop-down is a window of its own: without a compositor a see-through one shows
+    // whatever the window system leaves under it (mid-grey, under white text). It takes the
+    // list's colours as they look on the chooser, opaque.
+    LookAndFeel_V4::setColour(juce::PopupMenu::backgroundColourId,
+                              shade.withAlpha(1.0f).overlaidWith(listBackground));
     LookAndFeel_V4::setColour(juce::PopupMenu::textColourId, text);
-    LookAndFeel_V4::setColour(juce::PopupMenu::highlightedBackgroundColourId, listHighlight);
+    LookAndFeel_V4::setColour(juce::PopupMenu::highlightedBackgroundColourId,
+                              shade.withAlpha(1.0f).overlaidWith(listHighlight));
     LookAndFeel_V4::setColour(juce::PopupMenu::highlightedTextColourId, text);
     LookAndFeel_V4::setColour(juce::ComboBox::textColourId, text);
     for (int id :
@@ -227,8 +306,10 @@ void OverlayComponent::paint(juce::Graphics& g)
     g.setColour(text);
     g.setFont(titleFont);
     g.drawText("Select effect card", titleArea, juce::Justification::centred, true);
-    g.drawMultiLineText(description, descriptionX, descriptionBaseline, descriptionWidth,
-                        juce::Justification::centred, 0.0f);
+    g.drawMultiLineText(orvani::descriptionLines(description, titleFont, static_cast<float>(descriptionWidth))
+                            .joinIntoString("\n"),
+                        descriptionX, descriptionBaseline, descriptionWidth, juce::Justification::centred,
+                        0.0f);
 }
 
 void OverlayComponent::paintOverChildren(juce::Graphics& g)

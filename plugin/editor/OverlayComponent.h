@@ -28,6 +28,12 @@ struct ChooserCard
 /** The five cards in list order (list index = card number - 1). */
 const std::array<ChooserCard, 5>& chooserCards();
 
+/** A card's description as the chooser lays it out in the given width: wrapped at words, its own
+    line breaks kept, and no line left holding a single word of a paragraph. A paragraph that
+    would end in one is run on into the next one, or, the last, gives its last line the word
+    before. */
+juce::StringArray descriptionLines(const juce::String& text, const juce::Font& font, float width);
+
 /** Field colour of the card at a list index: the card's colour at half opacity, transparent for
     none (-1). */
 juce::Colour cardColour(int listIndex);

@@ -33,7 +33,7 @@ const juce::Point<int> ejectOrigin{1181, 1586};
 } // namespace
 
 PluginEditor::PluginEditor(PluginProcessor& p)
-    : juce::AudioProcessorEditor(p), pluginProcessor(p),
+    : juce::AudioProcessorEditor(p), pluginProcessor(p), keepPictures(),
       background(softwareImage(BinaryData::Orvani_BG_png, BinaryData::Orvani_BG_pngSize)),
       slotPictures{
           softwareImage(BinaryData::quillkininsert_png, BinaryData::quillkininsert_pngSize),
@@ -107,6 +107,16 @@ void PluginEditor::decodePicturesAhead()
     collect(BinaryData::namedResourceList, BinaryData::namedResourceListSize, BinaryData::getNamedResource);
     collect(QMFrameData::namedResourceList, QMFrameData::namedResourceListSize,
             QMFrameData::getNamedResource);
+    // What an editor opened within the last minute decoded is still kept.
+    auto& keeper = orvani::PictureKeeper::get();
+    const auto keep = [&keeper, all = pictures]
+    {
+        for (const auto& [data, size] : all)
+            keeper.picture(data, size);
+    };
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [&keeper](const auto& picture) { return keeper.isKept(picture.first); }),
+                   pictures.end());
     if (pictures.empty())
         return;
     // The largest first, so that none of them starts last.
@@ -131,6 +141,7 @@ void PluginEditor::decodePicturesAhead()
     decode();
     for (auto& thread : threads)
         thread.join();
+    keep();
 }
 
 std::array<juce::String, 7> PluginEditor::helpTextsFor(int card)

@@ -6,6 +6,7 @@
 // scales and frames it.
 
 #include "CRTComponent.h"
+#include "EditorImages.h"
 #include "HardwareControls.h"
 #include "OverlayComponent.h"
 
@@ -41,6 +42,8 @@ public:
     const juce::Image& slotPictureFor(int card) const noexcept;
 
     PluginProcessor& pluginProcessor;
+    // First: the pictures the members below load stay decoded while this editor is open.
+    const orvani::PictureKeeper::Hold keepPictures;
     const juce::Image background;
     // Notches, Singularity, Death Flange, Canyon, Micro Pitch Shift: indexed by card number - 1.
     const std::array<juce::Image, 5> slotPictures;
@@ -55,10 +58,10 @@ public:
     const juce::Image ejectPicture;
     const juce::Image ejectMask;
 
-    /** Decodes every embedded picture of the product and the frame into JUCE's image cache, on
-        several threads at once, so that the editor's components, which load theirs one after
-        another while the window opens, find them decoded. Message thread; returns when all are
-        done. */
+    /** Decodes every embedded picture of the product and the frame that the picture keeper does
+        not hold, on several threads at once, and gives them to the keeper, so that the editor's
+        components, which load theirs one after another while the window opens, find them
+        decoded. Message thread; returns when all are done. */
     static void decodePicturesAhead();
 
     static constexpr int faceWidth = 1800;

@@ -227,3 +227,47 @@ TEST_F(Favourites, SteppingToAFavouriteWhoseFileHasGoneShowsTheLoadBox)
     EXPECT_EQ(recorder.boxes[0].title, "Unable to load preset");
     EXPECT_EQ(identity(), "$FACTORY/Alpha.preset");
 }
+
+TEST_F(Favourites, WhatCanBeWrittenIsReadBackAndAnAddPastTheLimitIsRefused)
+{
+    // 4,000 entries of 274 bytes: a 1.1 MB file, which the next start used to read as no list.
+    juce::StringArray entries;
+    const auto padding = juce::String::repeatedString("p", 245);
+    for (int i = 0; i < 4000; ++i)
+        entries.add("$FACTORY/" + padding + juce::String(i).paddedLeft('0', 5) + ".preset");
+    entries.sort(false);
+    writeFavourites(layout(entries));
+    ASSERT_GT(favouritesFile().getSize(), 1 << 20);
+    auto& m = makeManager();
+    EXPECT_EQ(m.favourites.size(), 4000);
+
+    // 100 bytes below the limit: one more entry would write a file the next start cannot read.
+    // Names that differ at once: the natural order reads them from the front.
+    const auto tail = juce::String::repeatedString("q", 65000) + ".preset";
+    m.favourites.clear();
+    for (int i = 0; i < 250; ++i)
+        m.favourites.add("$FACTORY/" + juce::String(i).paddedLeft('0', 3) + tail);
+    m.saveFavourites();
+    // Each entry adds its length, two quotes, the indent, a comma and a line end.
+    const auto room = static_cast<int>(QMPresetManager::maximumFavouritesBytes) -
+                      static_cast<int>(favouritesFile().getSize()) - 100 - 7;
+    ASSERT_GT(room, 20);
+    m.favourites.add("$FACTORY/" + juce::String::repeatedString("s", room - 16) + ".preset");
+    m.saveFavourites();
+    ASSERT_EQ(favouritesFile().getSize(),
+              static_cast<juce::int64>(QMPresetManager::maximumFavouritesBytes) - 100);
+    const auto before = fileText(favouritesFile());
+    const auto count = m.favourites.size();
+
+    const auto current = writeUserPreset(juce::String::repeatedString("r", 200) + ".preset", "r");
+    m.loadPreset(current);
+    recorder.boxes.clear();
+    m.addCurrentToFavourites();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].title, "Unable to add favourite");
+    EXPECT_EQ(recorder.boxes[0].message,
+              "The list of favourites is full - please remove some favourites first.");
+    EXPECT_EQ(m.favourites.size(), count);
+    EXPECT_FALSE(m.isCurrentPresetFavourite());
+    EXPECT_TRUE(fileText(favouritesFile()) == before);
+}

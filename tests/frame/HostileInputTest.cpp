@@ -5,8 +5,12 @@
 #include "QMSafeFile.h"
 #include "QMSafeJson.h"
 #include "QMSafeXml.h"
+#include "QMSettings.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if !JUCE_WINDOWS
@@ -58,7 +62,13 @@ std::vector<HostileDocument> hostileXml()
         {"unterminated", "<Parameters presetName=\"x\">"},
         {"document type with entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"},
         {"empty", ""},
-        {"larger than the limit", "<a>" + std::string(orvani::maximumXmlBytes, ' ') + "</a>"}};
+        {"larger than the limit", "<a>" + std::string(orvani::maximumXmlBytes, ' ') + "</a>"},
+        // The check's own rule, which expat would not keep: it follows a UTF-16 byte-order mark.
+        {"UTF-16 with a byte-order mark", std::string("\xff\xfe<\0a\0/\0>\0", 10)},
+        // JUCE collects an exponent in an int when a value is read as a number.
+        {"exponent JUCE's number reader overflows", "<Parameters pluginName=\"QMOrvani\"><PARAM id=\"KNOB1\" "
+                                                    "value=\"1e999999999999999\"/></Parameters>"},
+        {"negative exponent behind a sign and spaces", "<V val=\"  -0.5E-000123456789012\"/>"}};
 }
 } // namespace
 
@@ -78,7 +88,11 @@ TEST(SafeXml, ReadsValidDocumentsAsJuceDoes)
         juce::XmlElement("Parameters").toString().toStdString(),
         "\xef\xbb\xbf<Parameters presetName=\"B\xc3\xb6se\"/>", // byte-order mark, non-ASCII name
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a><!-- note -->t<![CDATA[<x>]]></a>",
-        nested(orvani::maximumXmlDepth)};
+        nested(orvani::maximumXmlDepth),
+        // Numbers JUCE reads safely, and long digit runs that are no exponent of a leading number.
+        "<P a=\"1e-7\" b=\"-2.5E+0300\" c=\"1.e5\" d=\"e999999999999\" n=\"Take 1e999999999999\" "
+        "g=\"1e999999999\" "
+        "e=\"12345678901234567890\" f=\"1e00000000000000000005\"/>"};
     for (const auto& bytes : valid)
     {
         const auto safe = orvani::parseSafeXml(bytes.data(), bytes.size());
@@ -136,7 +150,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
+TEST_F(HostilePresetFile, ScanNeitherListsNorRewritesThemAndLoadingShowsTheBox)
 {
     // In the user folder before the manager exists: its constructor scans them.
     const auto documents = hostileXml();
@@ -146,7 +160,7 @@ TEST_F(HostilePresetFile, ScanListsButNeverRewritesThemAndLoadingShowsTheBox)
             writeBytes("Hostile " + juce::String(static_cast<int>(i)) + ".preset", documents[i].bytes));
 
     auto& m = makeManager(presettest::factoryTexts({"Default"}));
-    EXPECT_EQ(m.userPresetFiles.size(), static_cast<int>(documents.size()));
+    EXPECT_TRUE(m.userPresetFiles.isEmpty());
     m.loadFactoryPreset(0);
     processor.set("KNOB2", 0.25f);
 
@@ -174,17 +188,29 @@ namespace
 std::vector<HostileDocument> hostileJson()
 {
     const std::string deep(100000, '[');
-    return {{"100000 nested brackets", deep + std::string(100000, ']')},
-            {"unclosed nesting", deep},
-            {"one level too deep",
-             std::string(orvani::maximumJsonDepth + 1, '{') + std::string(orvani::maximumJsonDepth + 1, '}')},
-            {"integer too long (signed overflow in JUCE)", "{\"linux\": 88888888888888888888}"},
-            {"long integer part of a real", "[-12345678901234567890.5]"},
-            {"long exponent", "[1e1234567890123456]"},
-            {"invalid UTF-8", std::string("[\"") + '\xff' + "\"]"},
-            {"overlong UTF-8", std::string("[\"") + "\xc0\xaf" + "\"]"},
-            {"truncated UTF-8 at the end", std::string("[\"x\"]") + '\xe2'},
-            {"larger than the limit", "[\"" + std::string(orvani::maximumJsonBytes, 'x') + "\"]"}};
+    return {
+        {"100000 nested brackets", deep + std::string(100000, ']')},
+        {"unclosed nesting", deep},
+        {"one level too deep",
+         std::string(orvani::maximumJsonDepth + 1, '{') + std::string(orvani::maximumJsonDepth + 1, '}')},
+        {"integer too long (signed overflow in JUCE)", "{\"linux\": 88888888888888888888}"},
+        {"long integer part of a real", "[-12345678901234567890.5]"},
+        {"long exponent", "[1e1234567890123456]"},
+        {"exponent JUCE's number reader overflows", "[1e999999999999999]"},
+        {"long exponent behind a sign", "{\"x\": -2.5E+9999999999}"},
+        // JUCE takes single-quoted strings too: a double quote inside one must not hide what
+        // follows from the check.
+        {"nesting behind a single-quoted double quote",
+         "['\"', " + std::string(400000, '[') + std::string(400000, ']') + "]"},
+        {"long integer behind a single-quoted double quote",
+         "{\"linux\": '\"', \"n\": 1234567890123456789012345}"},
+        {"closers inside single quotes do not lower the depth",
+         "['" + std::string(100, ']') + "', " + std::string(100, '[') + std::string(100, ']') + "]"},
+        {"more closers than openers", std::string(100, ']') + std::string(150, '[') + std::string(150, ']')},
+        {"invalid UTF-8", std::string("[\"") + '\xff' + "\"]"},
+        {"overlong UTF-8", std::string("[\"") + "\xc0\xaf" + "\"]"},
+        {"truncated UTF-8 at the end", std::string("[\"x\"]") + '\xe2'},
+        {"larger than the limit", "[\"" + std::string(orvani::maximumJsonBytes, 'x') + "\"]"}};
 }
 } // namespace
 
@@ -207,6 +233,8 @@ TEST(SafeJson, ReadsValidDocumentsAsJuceDoes)
         "{\"win\": \"1.0.1\", \"mac\": 2, \"linux\": 123456789012345, \"x\": [1.5e10, -0.25, null, true]}",
         "\xef\xbb\xbf[\"with a byte-order mark\"]",
         "\"\\\"[[[[ brackets and digits 12345678901234567890 inside a string\"",
+        "['single \"quoted\" ]] {12345678901234567890}', 'it\\'s', \"it's\"]",
+        "[1.5e-7, 2E+300, -0.25e0, 1.e5, 1e999999999]",
         std::string(orvani::maximumJsonDepth, '[') + std::string(orvani::maximumJsonDepth, ']'),
         "[\"\xf0\x9f\x8e\xb8\"]"};
     for (const auto& bytes : valid)
@@ -225,7 +253,11 @@ TEST_F(HostilePresetFile, FavouritesFileThatIsUnsafeToParseCountsAsDamaged)
 {
     const auto file = dataFolder.getChildFile("FavouritePresets.qm");
     auto& m = makeManager(presettest::factoryTexts({"Default"}));
-    for (const auto& [what, bytes] : hostileJson())
+    auto documents = hostileJson();
+    // The favourites file has a larger limit of its own.
+    documents.back() = {"larger than the favourites limit",
+                        "[\"" + std::string(QMPresetManager::maximumFavouritesBytes, 'x') + "\"]"};
+    for (const auto& [what, bytes] : documents)
     {
         ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
         m.favourites = {"$FACTORY/Default.preset"};
@@ -420,5 +452,139 @@ TEST_F(HostilePresetFile, AReadOnlyFolderKeepsItsFiles)
     EXPECT_EQ(recorder.boxes[0].title, "Unable to save preset");
     EXPECT_TRUE(bytesOf(preset) == presetBefore);
     EXPECT_TRUE(bytesOf(favouritesFile) == favouritesBefore);
+}
+#endif
+
+namespace
+{
+// Settings files JUCE's parser cannot read safely: it hangs on the first, reads past the end of
+// the second and runs out of stack on the third.
+std::vector<HostileDocument> hostileSettings()
+{
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<VALUE>";
+    return {{"processing instruction before text", "<PROPERTIES><?x?>t</PROPERTIES>"},
+            {"invalid UTF-8", std::string("<PROPERTIES><VALUE name=\"sizeRatio\" val=\"0.5") + '\xff'},
+            {"30000 nested elements", "<PROPERTIES>" + deep},
+            {"exponent JUCE's number reader overflows",
+             "<PROPERTIES><VALUE name=\"sizeRatio\" val=\"1e999999999999999\"/></PROPERTIES>"}};
+}
+
+class SafeSettings : public ::testing::Test
+{
+protected:
+    SafeSettings() { settings.setStorageParameters(orvani::settingsOptions(folder.get())); }
+
+    juce::File file() const { return folder.get().getChildFile("QMOrvani.settings"); }
+    juce::File damaged() const { return folder.get().getChildFile("QMOrvani.settings.damaged"); }
+
+    orvani::test::TemporaryFolder folder;
+    juce::ApplicationProperties settings;
+};
+} // namespace
+
+TEST_F(SafeSettings, ARefusedFileIsKeptAsideAndTheDefaultsApply)
+{
+    for (const auto& document : hostileSettings())
+    {
+        // Plain names: a lambda cannot capture a structured binding in C++17.
+        const auto* what = document.what;
+        const auto& bytes = document.bytes;
+        for (const auto& read :
+             std::vector<std::function<void()>>{
+                 [&] { EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.4) << what; }, [&]
+                 { EXPECT_EQ(orvani::updateServerAddress(settings), "https://www.quillmarch.com") << what; }})
+        {
+            settings.closeFiles();
+            ASSERT_TRUE(file().replaceWithData(bytes.data(), bytes.size()));
+            read();
+            EXPECT_FALSE(file().exists()) << what;
+            EXPECT_TRUE(bytesOf(damaged()) == bytes) << what;
+        }
+
+        // A write starts a new file and keeps the damaged one as it is.
+        orvani::writeSizeRatio(settings, 0.5f);
+        EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.5) << what;
+        EXPECT_TRUE(bytesOf(damaged()) == bytes) << what;
+        settings.closeFiles();
+        ASSERT_TRUE(damaged().deleteFile());
+    }
+}
+
+TEST_F(SafeSettings, AValidFileReadsAsBefore)
+{
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
+        "  <VALUE name=\"sizeRatio\" val=\"0.5\"/>\r\n"
+        "  <VALUE name=\"notification_menu_show\" val=\"1\"/>\r\n"
+        "  <VALUE name=\"updateServer\" val=\"http://127.0.0.1:1\"/>\r\n</PROPERTIES>\r\n";
+    ASSERT_TRUE(file().replaceWithData(text.data(), text.size()));
+    EXPECT_DOUBLE_EQ(orvani::readSizeRatio(settings), 0.5);
+    EXPECT_TRUE(orvani::readShowUpdateNotification(settings));
+    EXPECT_EQ(orvani::updateServerAddress(settings), "http://127.0.0.1:1");
+    EXPECT_FALSE(damaged().exists());
+
+    // Written back through the safe write in the framework's own layout.
+    orvani::hideUpdateNotification(settings);
+    auto expected = text;
+    expected.replace(expected.find("val=\"1\""), 7, "val=\"0\"");
+    EXPECT_EQ(bytesOf(file()), expected);
+}
+
+#if !JUCE_WINDOWS
+TEST_F(SafeSettings, AWriteThatStopsPartWayKeepsEveryKey)
+{
+    orvani::writeSizeRatio(settings, 0.5f);
+    orvani::showUpdateNotificationOnce(settings);
+    const auto before = bytesOf(file());
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + 16));
+        orvani::writeUpdateServerAddress(settings, "http://" + juce::String::repeatedString("x", 300));
+    }
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_EQ(entriesIn(folder.get()), 1) << "a temporary file was left behind";
+}
+
+TEST(SafeFile, TemporaryNamesFitBesideLongNamesAndStayInTheirFolder)
+{
+    orvani::test::TemporaryFolder temporary;
+    // 248 bytes and ".preset": the longest name the file system takes.
+    const auto longName = juce::String::repeatedString("\xe9\x9f\xb3", 82) + "xx.preset";
+    ASSERT_EQ(longName.getNumBytesAsUTF8(), 255u);
+    const auto target = temporary.get().getChildFile(juce::CharPointer_UTF8(longName.toRawUTF8()));
+    EXPECT_TRUE(orvani::writeFileSafely(target, "long", 4));
+    EXPECT_EQ(bytesOf(target), "long");
+    EXPECT_EQ(entriesIn(temporary.get()), 1);
+
+    // A folder link swapped to another folder while writes go through it: each write lands in one
+    // of the two, and no temporary file is left in either.
+    namespace fs = std::filesystem;
+    const auto a = temporary.get().getChildFile("A"), b = temporary.get().getChildFile("B");
+    ASSERT_TRUE(a.createDirectory().wasOk() && b.createDirectory().wasOk());
+    const auto link = temporary.get().getChildFile("link").getFullPathName().toStdString();
+    const auto swapping = temporary.get().getChildFile("swapping").getFullPathName().toStdString();
+    fs::create_directory_symlink(a.getFullPathName().toStdString(), link);
+    std::atomic<bool> stop{false};
+    std::thread swapper(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                std::error_code ignored;
+                fs::create_directory_symlink(((i % 2) != 0 ? a : b).getFullPathName().toStdString(), swapping,
+                                             ignored);
+                fs::rename(swapping, link, ignored);
+            }
+        });
+    const auto throughLink = juce::File(juce::String(link)).getChildFile("x.preset");
+    const std::string text(20000, 'x');
+    for (int i = 0; i < 2000; ++i)
+        (void)orvani::writeFileSafely(throughLink, text.data(), text.size());
+    stop.store(true);
+    swapper.join();
+    for (const auto& folder : {a, b})
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, ".*.tmp"), 0)
+            << folder.getFullPathName();
 }
 #endif

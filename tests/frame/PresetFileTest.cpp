@@ -161,17 +161,51 @@ TEST_F(PresetFile, LoadSetsIdentityAndNameFromTheFile)
     EXPECT_EQ(processor.apvts.state.getProperty("version").toString(), "0.0.4");
 }
 
-TEST_F(PresetFile, AnyWellFormedXmlReplacesTheState)
+TEST_F(PresetFile, PresetsOfOtherProgramsLeaveTheStateUnchanged)
+{
+    auto& m = makeManager(factoryTexts({"Default"}));
+    m.loadFactoryPreset(0);
+    processor.set("KNOB1", 0.25f);
+    // Another host's export, and documents that only look like ours in part: loading one used to
+    // replace the state's type, so every later host restore was refused.
+    const std::vector<std::pair<const char*, juce::String>> foreign{
+        {"another host's export", "<ExportPreset pluginName=\"QMOrvani\"><PARAM id=\"KNOB1\" value=\"0.1\"/>"
+                                  "</ExportPreset>"},
+        {"another plug-in's parameters", "<Parameters pluginName=\"Elsewhere\"><PARAM id=\"KNOB1\" "
+                                         "value=\"0.1\"/></Parameters>"},
+        {"no plug-in name", "<Parameters><PARAM id=\"KNOB1\" value=\"0.1\"/></Parameters>"}};
+    for (const auto& [what, text] : foreign)
+    {
+        const auto file = userFolder.getChildFile("Other.preset");
+        ASSERT_TRUE(file.replaceWithText(text));
+        recorder.boxes.clear();
+        m.loadPreset(file);
+        ASSERT_EQ(recorder.boxes.size(), 1u) << what;
+        EXPECT_EQ(recorder.boxes[0].title, "Unable to load preset") << what;
+        EXPECT_EQ(processor.apvts.state.getType().toString(), "Parameters") << what;
+        EXPECT_EQ(processor.apvts.state.getProperty("pluginName").toString(), "QMOrvani") << what;
+        EXPECT_NEAR(processor.get("KNOB1"), 0.25f, 1e-6) << what;
+        EXPECT_EQ(identity(), "$FACTORY/Default.preset") << what;
+    }
+}
+
+TEST_F(PresetFile, ValuesThatAreNoFiniteNumbersLoadAsTheDefault)
 {
     auto& m = makeManager();
-    const auto file = userFolder.getChildFile("Other.preset");
-    ASSERT_TRUE(file.replaceWithText("<Something pluginName=\"Elsewhere\"><PARAM id=\"BYPASS\" value=\"1\"/>"
-                                     "<PARAM id=\"KNOB1\" value=\"0.1\"/></Something>"));
+    auto text = factoryText("Odd", 0.25f);
+    text = text.replace("<PARAM id=\"KNOB2\" value=\"0.5\"/>", "<PARAM id=\"KNOB2\" value=\"nan\"/>")
+               .replace("<PARAM id=\"KNOB3\" value=\"0.5\"/>", "<PARAM id=\"KNOB3\" value=\"-inf\"/>");
+    const auto file = userFolder.getChildFile("Odd.preset");
+    ASSERT_TRUE(file.replaceWithText(text));
+    processor.set("KNOB2", 0.9f);
+    processor.set("KNOB3", 0.9f);
     m.loadPreset(file);
-    EXPECT_EQ(processor.apvts.state.getType().toString(), "Something");
-    EXPECT_EQ(processor.apvts.state.getProperty("pluginName").toString(), "Elsewhere");
-    EXPECT_NEAR(processor.get("KNOB1"), 0.1f, 1e-6);
-    EXPECT_EQ(processor.get("BYPASS"), 0.0f); // the stored bypass is ignored here too
+    EXPECT_NEAR(processor.get("KNOB1"), 0.25f, 1e-6);
+    EXPECT_EQ(processor.get("KNOB2"), 0.5f);
+    EXPECT_EQ(processor.get("KNOB3"), 0.5f);
+    // The state holds the default, so a save writes a number back.
+    EXPECT_EQ(paramValue(processor.apvts.state, "KNOB2"), "0.5");
+    EXPECT_EQ(paramValue(processor.apvts.state, "KNOB3"), "0.5");
 }
 
 TEST_F(PresetFile, BypassIsKeptAcrossLoads)
@@ -304,9 +338,10 @@ TEST_F(PresetFile, SaveAsOntoAnExistingPathDoesNothing)
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
-TEST_F(PresetFile, SaveAsThatFailsShowsTheBoxAndStillSwitches)
+TEST_F(PresetFile, SaveAsThatFailsShowsTheBoxAndKeepsTheIdentity)
 {
-    auto& m = makeManager();
+    auto& m = makeManager(factoryTexts({"Default"}));
+    m.loadFactoryPreset(0);
     const auto file = dataFolder.getChildFile("no such folder").getChildFile("New.preset");
     m.savePresetAs(file);
     ASSERT_EQ(recorder.boxes.size(), 1u);
@@ -314,8 +349,25 @@ TEST_F(PresetFile, SaveAsThatFailsShowsTheBoxAndStillSwitches)
     EXPECT_EQ(recorder.boxes[0].message, "Unable to save the following preset: \"" + file.getFullPathName() +
                                              "\" - please make sure the specified location is valid.");
     EXPECT_FALSE(file.exists());
-    EXPECT_EQ(identity(), file.getFullPathName());
-    EXPECT_EQ(m.presetName.toString(), "New");
+    // The identity never moves to a file that was not written.
+    EXPECT_EQ(identity(), "$FACTORY/Default.preset");
+    EXPECT_EQ(m.presetName.toString(), "Default");
+}
+
+TEST_F(PresetFile, NamesUpToTheFileSystemsLimitAreSaved)
+{
+    // 71 CJK characters are 213 bytes; with ".preset", 248 bytes are the longest name that fits.
+    auto& m = makeManager();
+    for (const auto& name :
+         {juce::String::repeatedString("\xe9\x9f\xb3", 71), juce::String::repeatedString("n", 248)})
+    {
+        const auto file = userFolder.getChildFile(name + ".preset");
+        m.savePresetAs(file);
+        EXPECT_TRUE(recorder.boxes.empty()) << name.getNumBytesAsUTF8();
+        EXPECT_TRUE(file.existsAsFile()) << name.getNumBytesAsUTF8();
+        EXPECT_EQ(identity(), file.getFullPathName());
+        EXPECT_EQ(m.presetName.toString(), name);
+    }
 }
 
 TEST_F(PresetFile, SaveRewritesTheCurrentUserFile)

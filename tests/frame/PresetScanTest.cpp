@@ -1,5 +1,13 @@
 #include "PresetTestSupport.h"
 
+#if !JUCE_WINDOWS
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using presettest::factoryText;
 using presettest::factoryTexts;
 using presettest::fileText;
@@ -93,13 +101,21 @@ TEST_F(PresetScan, StoredNameFollowsTheFileName)
     const auto lead = writeUserPreset("Lead.preset", "Old lead");
     // Written on one line: a rewrite would change its layout.
     const auto same = userFolder.getChildFile("Same.preset");
-    const juce::String sameText =
-        "<Parameters presetName=\"Same\"><PARAM id=\"KNOB1\" value=\"0.5\"/></Parameters>";
+    const juce::String sameText = "<Parameters presetName=\"Same\" pluginName=\"QMOrvani\"><PARAM "
+                                  "id=\"KNOB1\" value=\"0.5\"/></Parameters>";
     ASSERT_TRUE(same.replaceWithText(sameText));
     const auto nameless = userFolder.getChildFile("Nameless.preset");
-    ASSERT_TRUE(nameless.replaceWithText("<Parameters version=\"0.0.4\"/>"));
+    ASSERT_TRUE(nameless.replaceWithText("<Parameters pluginName=\"QMOrvani\" version=\"0.0.4\"/>"));
     const auto damaged = userFolder.getChildFile("Damaged.preset");
     ASSERT_TRUE(damaged.replaceWithText("not XML"));
+    // Another host's export and another plug-in's preset, one of them under a folder link.
+    const juce::String exportText = "<ExportPreset name=\"x\">\n<Data/>\n</ExportPreset>\n";
+    const auto exported = userFolder.getChildFile("Export.preset");
+    ASSERT_TRUE(exported.replaceWithData(exportText.toRawUTF8(), exportText.getNumBytesAsUTF8()));
+    const juce::String otherText = "<Parameters pluginName=\"Elsewhere\" presetName=\"y\"/>";
+    const auto other = userFolder.getChildFile("Other/Other plug-in.preset");
+    ASSERT_TRUE(other.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE(other.replaceWithText(otherText));
 
     auto& m = makeManager();
     m.scanPresetFolder(m.userPresetFolder, m.userPresetMenu, 0);
@@ -112,10 +128,13 @@ TEST_F(PresetScan, StoredNameFollowsTheFileName)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Parameters presetName=\"Lead\""));
     EXPECT_EQ(fileText(same), sameText);
     // A missing name is appended after the other attributes.
-    EXPECT_TRUE(fileText(nameless).contains("<Parameters version=\"0.0.4\" presetName=\"Nameless\"/>"));
-    // A file that does not parse is listed as it is.
+    EXPECT_TRUE(fileText(nameless).contains(
+        "<Parameters pluginName=\"QMOrvani\" version=\"0.0.4\" presetName=\"Nameless\"/>"));
+    // Files that do not read as this plug-in's presets are neither rewritten nor listed.
     EXPECT_EQ(fileText(damaged), "not XML");
-    EXPECT_EQ(m.userPresetFiles.size(), 4);
+    EXPECT_EQ(fileText(exported), exportText);
+    EXPECT_EQ(fileText(other), otherText);
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{lead, nameless, same}));
 }
 
 namespace
@@ -241,3 +260,79 @@ TEST_F(PresetStepping, CurrentPresetFileFollowsTheIdentity)
     m.loadFactoryPreset(0);
     EXPECT_FALSE(m.getCurrentPresetFile().exists());
 }
+
+#if !JUCE_WINDOWS
+namespace
+{
+// Sets the modification time of everything below folder, the folder included, an hour back: what
+// is that old counts as settled, and only a real change gives it a new time.
+void ageTree(const juce::File& folder)
+{
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const auto& entry : folder.findChildFiles(juce::File::findFilesAndDirectories, true, "*"))
+        ASSERT_EQ(::utimensat(AT_FDCWD, entry.getFullPathName().toRawUTF8(), old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.getFullPathName().toRawUTF8(), old, 0), 0);
+}
+
+// Rewrites the file in place (same file, new contents) and gives it back its old time.
+void rewriteInPlace(const juce::File& file, const std::string& bytes)
+{
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(file.getFullPathName().toRawUTF8(), &before), 0);
+    {
+        std::ofstream out(file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+}
+} // namespace
+
+TEST_F(PresetScan, FoldersThatDidNotChangeAreNotReadAgain)
+{
+    const auto a = writeUserPreset("A/a.preset", "a");
+    const auto b = writeUserPreset("B/b.preset", "b");
+    ageTree(userFolder);
+    auto& m = makeManager();
+    ASSERT_EQ(m.userPresetFiles, (juce::Array<juce::File>{a, b}));
+
+    // The folder's time says nothing changed: the scan keeps what it knew, the file is not read.
+    rewriteInPlace(b, "<ExportPreset/>");
+    m.scanPresetFolder(m.userPresetFolder, m.userPresetMenu, 0);
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{a, b}));
+    EXPECT_EQ(describe(m.userPresetMenu), (juce::StringArray{"[A]", "  1 a", "[B]", "  2 b"}));
+
+    // A new file in B changes B's time: B is read again, A is not.
+    const auto c = writeUserPreset("B/c.preset", "c");
+    rewriteInPlace(a, "<ExportPreset/>");
+    m.scanPresetFolder(m.userPresetFolder, m.userPresetMenu, 0);
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{a, c}));
+
+    // A save changes the folder of the saved file: A is read again, and the file rewritten in
+    // place there is now seen for what it is.
+    m.savePresetAs(userFolder.getChildFile("A/d.preset"));
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{userFolder.getChildFile("A/d.preset"), c}));
+}
+
+TEST_F(PresetScan, VisitsABoundedNumberOfFilesAndFolders)
+{
+    // A link to a large folder made the scan take seconds at every opening of the menu.
+    const auto many = userFolder.getChildFile("Many");
+    ASSERT_TRUE(many.createDirectory().wasOk());
+    for (int i = 0; i < QMPresetManager::maximumScanEntries; ++i)
+    {
+        const auto path = many.getChildFile("f" + juce::String(i).paddedLeft('0', 5)).getFullPathName();
+        const auto fd = ::open(path.toRawUTF8(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const auto first = writeUserPreset("A.preset", "A");
+    const auto last = writeUserPreset("Z.preset", "Z");
+    writeUserPreset("Many/zzz.preset", "past the bound"); // read after the other entries of Many
+    auto& m = makeManager();
+    EXPECT_EQ(m.userPresetFiles, (juce::Array<juce::File>{first, last}));
+    EXPECT_EQ(describe(m.userPresetMenu), (juce::StringArray{"1 A", "[Many] disabled", "2 Z"}));
+}
+#endif

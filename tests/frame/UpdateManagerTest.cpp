@@ -166,6 +166,10 @@ TEST_F(UpdateCheck, AnswersUnsafeToParseOrTooLongAreNoObject)
         std::string(100000, '[') + std::string(100000, ']'),
         "{\"" + key + "\": 88888888888888888888}",
         "{\"" + key + "\": \"1.1.0\xff\"}",
+        // JUCE reads single-quoted strings: a double quote in one used to hide 32,757 levels of
+        // nesting (a stack overflow on the worker where thread stacks are small) and a long number.
+        "['\"', " + std::string(32757, '[') + std::string(32757, ']') + "]",
+        "{\"" + key + "\": '\"', \"n\": 1234567890123456789012345}",
         // A valid document, but far longer than any version document.
         "{\"" + key + "\": \"1.1.0\"" + std::string(64 * 1024, ' ') + "}",
     };

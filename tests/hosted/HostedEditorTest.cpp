@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -129,31 +130,8 @@ private:
     int saved = -1;
 };
 
-// The average colour of an area of the screen.
-juce::Colour averageOnScreen(juce::Rectangle<int> area)
-{
-    const auto image = orvani::hosted::captureScreen(area);
-    if (!image.isValid())
-        return {};
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt(x, y);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-    const auto n = static_cast<double>(image.getWidth() * image.getHeight());
-    return juce::Colour(static_cast<juce::uint8>(r / n), static_cast<juce::uint8>(g / n),
-                        static_cast<juce::uint8>(b / n));
-}
-
-int colourDistance(juce::Colour a, juce::Colour b)
-{
-    return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
-           std::abs(a.getBlue() - b.getBlue());
-}
+using orvani::hosted::averageOnScreen;
+using orvani::hosted::colourDistance;
 
 class HostedEditor : public ::testing::TestWithParam<FormatCase>
 {
@@ -324,6 +302,81 @@ TEST_P(HostedEditor, OpensAtTheStoredSizeAndKeepsTheSizeItIsGiven)
     EXPECT_EQ(editor->getWidth(), 720);
     EXPECT_EQ(editor->getHeight(), 796);
     editor.reset(); // before its processor
+}
+
+TEST_P(HostedEditor, AHostsBoxOfAnotherAspectRatioShowsTheWholeDevice)
+{
+    // Hosts hand the editor whatever box the user drags to. JUCE's VST3 hosting asks the plug-in
+    // first (checkSizeConstraint) and takes the fitted window it answers; its LV2 hosting hands
+    // the box to the plug-in's wrapper, which gives the editor the fitted bounds inside it.
+    // Either way the whole device shows, and the scale shown is what is stored.
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    ErrorOutput errors;
+    const juce::Point<int> where(20, 100);
+    struct Case
+    {
+        int width, height;
+        float scale;
+        int fittedWidth, fittedHeight;
+    };
+    for (const auto& c :
+         {Case{1400, 1000, 1000.0f / 1990.0f, 905, 1000}, Case{1000, 500, 500.0f / 1990.0f, 452, 500},
+          Case{500, 1400, 500.0f / 1800.0f, 500, 553}})
+    {
+        SCOPED_TRACE(juce::String(c.width) + " x " + juce::String(c.height));
+        resetSettings();
+        auto editor = openEditor(*p, where);
+        ASSERT_NE(editor, nullptr);
+        editor->setSize(c.width, c.height);
+        // Within half a pixel: the LV2 wrapper gives the editor the fitted window, rounded, and
+        // what that window shows is stored.
+        const auto expected = juce::String(static_cast<double>(c.scale));
+        EXPECT_TRUE(pumpMessagesUntil(
+            [&] {
+                return std::abs(storedSizeRatio().getDoubleValue() - static_cast<double>(c.scale)) <
+                       0.6 / 1800.0;
+            },
+            3000))
+            << storedSizeRatio() << " instead of " << expected;
+        if (juce::String(GetParam().name) == "VST3")
+        {
+            // The wrapper rounds the width it derives up.
+            EXPECT_NEAR(editor->getWidth(), c.fittedWidth, 1);
+            EXPECT_NEAR(editor->getHeight(), c.fittedHeight, 1);
+        }
+
+        // The footer, the device's bottom strip, is on the screen inside the window: the bars'
+        // dark grey where a frame scaled by the width alone showed the face further up. A test
+        // running at the same time may open a window over it for a moment, and a busy machine
+        // repaints late: looked at with the window raised until it shows, for up to 5 s.
+        const auto footerHeight = static_cast<int>(69.0f * c.scale);
+        const auto footer =
+            juce::Rectangle<int>(10, c.fittedHeight - footerHeight + 4, 150, footerHeight - 8) + where;
+        juce::Colour seen;
+        const auto shown = pumpMessagesUntil(
+            [&]
+            {
+                editor->toFront(false);
+                pumpMessagesFor(100);
+                seen = averageOnScreen(footer);
+                return colourDistance(seen, juce::Colour(0xff222222)) < 24;
+            },
+            5000);
+        EXPECT_TRUE(shown) << seen.toString();
+        editor.reset();
+        pumpMessagesFor(100);
+
+        // Reopened, the window is the fitted one.
+        editor = openEditor(*p, where);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_NEAR(editor->getWidth(), c.fittedWidth, 1);
+        EXPECT_NEAR(editor->getHeight(), c.fittedHeight, 1);
+        editor.reset();
+        pumpMessagesFor(100);
+    }
+    const auto failures = errors.finish();
+    EXPECT_TRUE(failures.isEmpty()) << failures.joinIntoString("\n");
 }
 
 TEST_P(HostedEditor, TheFaceFollowsACardChangedWhileItIsOpen)

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 // After JUCE: Xlib's macros (None, Bool, Status...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -49,5 +51,30 @@ juce::Image captureScreen(juce::Rectangle<int> area)
         }
     XDestroyImage(image);
     return result;
+}
+
+juce::Colour averageOnScreen(juce::Rectangle<int> area)
+{
+    const auto image = captureScreen(area);
+    if (!image.isValid())
+        return {};
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt(x, y);
+            r += c.getRed();
+            g += c.getGreen();
+            b += c.getBlue();
+        }
+    const auto n = static_cast<double>(image.getWidth() * image.getHeight());
+    return juce::Colour(static_cast<juce::uint8>(r / n), static_cast<juce::uint8>(g / n),
+                        static_cast<juce::uint8>(b / n));
+}
+
+int colourDistance(juce::Colour a, juce::Colour b)
+{
+    return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) +
+           std::abs(a.getBlue() - b.getBlue());
 }
 } // namespace orvani::hosted

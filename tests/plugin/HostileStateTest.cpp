@@ -71,6 +71,51 @@ TEST(HostileState, ChunksJuceCannotParseSafelyAreIgnored)
     EXPECT_EQ(p.dspSelection.load(), 4);
 }
 
+namespace
+{
+// The chunk's text with the stored value of one parameter replaced.
+std::string withStoredValue(const juce::MemoryBlock& chunk, const std::string& id, const std::string& value)
+{
+    std::string text(static_cast<const char*>(chunk.getData()) + 8, chunk.getSize() - 9);
+    const auto key = "id=\"" + id + "\" value=\"";
+    const auto start = text.find(key);
+    EXPECT_NE(start, std::string::npos) << text;
+    const auto from = start + key.size();
+    return text.replace(from, text.find('"', from) - from, value);
+}
+} // namespace
+
+TEST(HostileState, StoredValuesThatAreNoSafeNumbers)
+{
+    PluginProcessor p;
+    p.setDspSelection(2);
+    auto& knob2 = *p.getParameters()[knob2Position];
+    knob2.setValueNotifyingHost(0.3f);
+    juce::MemoryBlock saved;
+    p.getStateInformation(saved);
+    const auto defaultValue = knob2.getDefaultValue();
+
+    // "nan" used to stay in the state and be written back at every save.
+    for (const auto* value : {"nan", "-inf", "inf"})
+    {
+        knob2.setValueNotifyingHost(0.3f);
+        const auto chunk = chunkOfBytes(withStoredValue(saved, "KNOB2", value));
+        p.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+        EXPECT_EQ(knob2.getValue(), defaultValue) << value;
+        juce::MemoryBlock again;
+        p.getStateInformation(again);
+        EXPECT_EQ(again.toString().indexOfIgnoreCase("nan"), -1) << value;
+        EXPECT_EQ(again.toString().indexOfIgnoreCase("inf\""), -1) << value;
+    }
+
+    // An exponent JUCE's number reader would overflow on: the chunk is refused as a whole.
+    knob2.setValueNotifyingHost(0.3f);
+    const auto chunk = chunkOfBytes(withStoredValue(saved, "KNOB2", "1e999999999999999"));
+    p.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    EXPECT_NEAR(knob2.getValue(), 0.3f, 1e-6f);
+    EXPECT_EQ(p.dspSelection.load(), 2);
+}
+
 TEST(HostileState, EveryFactoryPresetReadsAsBefore)
 {
     const auto texts = factoryPresetTexts();
@@ -195,8 +240,11 @@ TEST(HostileState, NonFiniteSamplesAndParameterValuesNeverReachTheEffects)
             }
         };
 
-        // Non-finite samples enter as silence; a NaN value leaves the control as it was.
-        for (const float sample : {notANumber, infinity, -infinity})
+        // Non-finite samples enter as silence, and so do finite ones far beyond any signal: one
+        // FLT_MAX sample used to hold the limiter's gain down for 14 seconds. A NaN value leaves
+        // the control as it was.
+        for (const float sample : {notANumber, infinity, -infinity, std::numeric_limits<float>::max(),
+                                   -std::numeric_limits<float>::max(), 2.0e6f})
             hostileBlock([&] { a.setSample(card % 2, 100, sample); }, [] {}, true);
         onEachParameter(notANumber, true);
         // An infinite value is taken as the end of the range, a legal if extreme setting.

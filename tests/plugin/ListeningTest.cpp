@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -583,16 +584,19 @@ struct HighPass8
     } sections[4];
 };
 
-// What a card adds above 2 kHz to a 40 Hz tone, in dB under the whole output.
-double noiseFloorDb(int card)
+// What a card adds above the corner (2 kHz unless said) to a 40 Hz tone, in dB under the whole
+// output. setUp may change the card's controls before the tone starts.
+double noiseFloorDb(int card, double corner = 2000.0, const std::function<void(PluginProcessor&)>& setUp = {})
 {
     Session s(card, kRate, 40.0);
+    if (setUp)
+        setUp(*s.processor);
     s.runSeconds(3.0);
     const int from = s.runSeconds(2.0);
     double worst = -400.0;
     for (const auto& x : s.out)
     {
-        HighPass8 filter(2000.0, kRate);
+        HighPass8 filter(corner, kRate);
         double total = 0.0, noise = 0.0;
         for (int n = from - 4800; n < s.frames(); ++n) // the filter settles first
         {
@@ -618,6 +622,33 @@ TEST(Listening, CanyonAddsNoHissToALowTone)
             std::printf("noise above 2 kHz, %-18s %8.1f dB under the tone\n", kCardNames[card],
                         -noiseFloorDb(card));
     EXPECT_LT(noiseFloorDb(4), -100.0);
+}
+
+// The same for the Notches, whose 120 Hz high-pass sits in the wet path: nothing above 1 kHz
+// within 100 dB of the tone at the card's defaults. (With the wet share full or the feedback at
+// its top the all-pass chains' own rounding shows, about 80 dB under the tone; printed only.)
+TEST(Listening, NotchesAddNoHissToALowTone)
+{
+    const auto setKnob = [](ControlRow row, float value)
+    {
+        return [row, value](PluginProcessor& p)
+        {
+            p.getParameters()[knob1Position + row - knob1Row]->setValueNotifyingHost(
+                p.parameterRanges[row][1].convertTo0to1(value));
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(PluginProcessor&)> setUp;
+    } cases[] = {{"defaults", {}},
+                 {"MIX 100 %", setKnob(knob4Row, 100.0f)},
+                 {"FEEDBACK +99 %", setKnob(knob1Row, 99.0f)}};
+    EXPECT_LT(noiseFloorDb(1, 1000.0), -100.0);
+    if (printFigures())
+        for (const auto& c : cases)
+            std::printf("noise above 1 kHz, Notches %-16s %8.1f dB under the tone\n", c.what,
+                        -noiseFloorDb(1, 1000.0, c.setUp));
 }
 
 // Once a card's fade-in has ended, the product plays exactly its graph's own output, delayed by
@@ -743,4 +774,68 @@ TEST(Listening, ControlMovesDoNotClick)
                         toDb(during.largestStep / steady));
         EXPECT_LE(during.largestStep, kStepAllowance * steady) << m.what;
     }
+}
+
+namespace
+{
+// Every control of every card as host automation moves it, set once per block: a jump from the
+// bottom of its range to the top, one back, and a 5 Hz sine over the whole range for a second.
+// Each is the largest second difference while it moves and for a second after, in dB over the
+// card held still at either end of the range.
+struct AutomationFigures
+{
+    juce::String name; // as the host shows it for this card
+    double up, down, lfo;
+};
+
+AutomationFigures automate(int card, int position)
+{
+    Session s(card);
+    auto& parameter = *s.processor->getParameters()[position];
+    const auto hold = [&](float value, double seconds)
+    {
+        parameter.setValueNotifyingHost(value);
+        return s.runSeconds(seconds);
+    };
+    hold(0.0f, 1.5);
+    const auto heldBottom = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+    const int up = hold(1.0f, 1.5);
+    const auto heldTop = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+    const int down = hold(0.0f, 1.5);
+    const auto heldBottomAgain = measure(s, s.frames() - s.framesOf(0.5), s.frames());
+    const int lfo = s.frames();
+    const int blocks = static_cast<int>(s.sampleRate / kBlock);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const double t = static_cast<double>(s.frames() - lfo) / s.sampleRate;
+        parameter.setValueNotifyingHost(
+            static_cast<float>(0.5 - 0.5 * std::cos(2.0 * juce::MathConstants<double>::pi * 5.0 * t)));
+        s.run(1);
+    }
+    hold(0.0f, 1.0);
+    const double held = std::max({heldBottom.largestStep, heldTop.largestStep, heldBottomAgain.largestStep});
+    const auto over = [&](int from, int to) { return toDb(measure(s, from - 2, to).largestStep / held); };
+    return {parameter.getName(64), over(up, up + s.framesOf(1.0)), over(down, down + s.framesOf(1.0)),
+            over(lfo, s.frames())};
+}
+} // namespace
+
+// No control of any card crackles as a host automates it: a jump over its whole range either way
+// and a 5 Hz sweep over it stay within 10 dB of the card's own second difference held still.
+TEST(Listening, EveryControlFollowsAutomationWithoutCrackle)
+{
+    const char* const names[] = {"BYPASS", "SWITCH", "WHEEL", "KNOB1", "KNOB2", "KNOB3", "KNOB4"};
+    constexpr double kAllowanceDb = 10.0;
+    for (int card = 1; card < kCards; ++card)
+        for (int position = bypassPosition; position <= knob4Position; ++position)
+        {
+            const auto f = automate(card, position);
+            const auto what = juce::String(kCardNames[card]) + " " + names[position] + " (" + f.name + ")";
+            if (printFigures())
+                std::printf("%-40s 0->1 %+6.1f dB  1->0 %+6.1f dB  5 Hz %+6.1f dB\n", what.toRawUTF8(), f.up,
+                            f.down, f.lfo);
+            EXPECT_LE(f.up, kAllowanceDb) << what << " 0->1";
+            EXPECT_LE(f.down, kAllowanceDb) << what << " 1->0";
+            EXPECT_LE(f.lfo, kAllowanceDb) << what << " 5 Hz";
+        }
 }

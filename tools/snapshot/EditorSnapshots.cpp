@@ -1,6 +1,7 @@
 // The whole editor window as a host shows it: the frame around the device face, at the default
 // size and at the largest, for no card and each card, and with the chooser, the logo menu and
-// each dialog open.
+// each dialog open; and in boxes of other aspect ratios, as hosts that do not keep the editor's
+// aspect ratio hand it.
 
 #include "Snapshot.h"
 
@@ -38,7 +39,7 @@ PluginEditor* faceOf(QMAudioProcessorEditor& editor)
 
 void editor(Context& context)
 {
-    const Window windows[] = {{720, 796, "720x796"}, {1199, 1326, "1199x1326"}};
+    const Window windows[] = {{720, 796, "720x796"}, {1199, 1326, "1199x1326"}, {1400, 1000, "box1400x1000"}};
     for (const auto& window : windows)
     {
         const juce::String size(window.name);
@@ -58,7 +59,7 @@ void editor(Context& context)
             pump(200); // visualisers take a step, asynchronous notices arrive
             write(context, *e, "editor_" + size + "_card" + juce::String(card));
 
-            if (card == 3)
+            if (card == 3 && window.width != 1400)
             {
                 if (auto* face = faceOf(*e))
                 {
@@ -85,6 +86,24 @@ void editor(Context& context)
                 frame.updateDialog->setVisible(false);
             }
         }
+    }
+
+    // Wide and tall boxes, and the chooser in the wide one.
+    const Window boxes[] = {{1000, 500, "box1000x500"}, {500, 1400, "box500x1400"}};
+    for (const auto& window : boxes)
+    {
+        PluginProcessor processor;
+        orvani::hideUpdateNotification(processor.settings);
+        processor.setDspSelection(4);
+        processor.resetParametersToDefaults(4);
+        auto e = openEditor(processor, window);
+        if (e == nullptr)
+        {
+            ++context.failed;
+            continue;
+        }
+        pump(200);
+        write(context, *e, "editor_" + juce::String(window.name) + "_card4");
     }
 }
 } // namespace orvani::snapshot

@@ -121,6 +121,28 @@ TEST(Ramp, TargetWithinOneStepIsTakenAtOnce)
     EXPECT_EQ(r.step(0.0f, 0.25f), 0.5f);
 }
 
+// A slewed delay glides at its own speed each way and takes a wanted delay within reach exactly,
+// so a delay that a smoother moves slowly, or that rests, comes out as the smoother gives it.
+TEST(SlewedDelay, GlidesAtItsSpeedEachWayAndFollowsSlowMovesExactly)
+{
+    SlewedDelay d;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(d.step(100.0f, 0.5f, 0.25f), 0.5f * static_cast<float>(n)) << "growing, sample " << n;
+    EXPECT_EQ(d.step(1.9f, 0.5f, 0.25f), 1.9f) << "within reach";
+    EXPECT_EQ(d.step(0.0f, 0.5f, 0.25f), 1.65f) << "shrinking";
+
+    // A smoothed delay that moves less than a step per sample is followed bit for bit.
+    Smoother sm;
+    d.clear();
+    for (int n = 0; n < 4800; ++n)
+    {
+        const float wanted = sm.step(44.1f / 48000.0f * 480.0f, 1.0f - 44.1f / 48000.0f);
+        ASSERT_EQ(d.step(wanted, 0.5f, 0.05f), wanted) << "sample " << n;
+    }
+    d.clear();
+    EXPECT_EQ(d.d, 0.0f);
+}
+
 TEST(RampedSwitch, FullySwitchedOutGivesTheInputExactlyAndSilencesTheStage)
 {
     RampedSwitch sw;

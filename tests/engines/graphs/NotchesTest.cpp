@@ -117,7 +117,7 @@ private:
     Smoother qs, fbs, mixS, gainS;
     Ramp ramp;
     float s1[10] = {}, s2[10] = {};
-    Bw2 hpState[2];
+    Bw2Precise hpState[2];
     Lp22 lpState[2];
 };
 
@@ -329,11 +329,14 @@ TEST(Notches, FastSweepWithExtremeFeedbackStaysFinite)
     struct Case
     {
         float feedback, q, speed;
-        bool overflowsWithinRun; // the plain equations reach infinity within the run
+        // The plain equations' output reaches infinity within the run. Since the high-pass keeps
+        // its states in double precision (where they grew past the float range first), none does
+        // within ten seconds; the growth check below still shows the loop running away.
+        bool overflowsWithinRun;
     };
     constexpr int kRate = 48000;
     constexpr int kSeconds = 10;
-    for (const auto& tc : {Case{99, 0.5f, 8, false}, Case{-99, 0.5f, 6, false}, Case{99, 0.5f, 12, true},
+    for (const auto& tc : {Case{99, 0.5f, 8, false}, Case{-99, 0.5f, 6, false}, Case{99, 0.5f, 12, false},
                            Case{-99, 0.5f, 12, false}, Case{99, 1.0f, 8, false}, Case{99, 1.0f, 12, false}})
     {
         SCOPED_TRACE(testing::Message()

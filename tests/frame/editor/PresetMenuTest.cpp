@@ -67,7 +67,70 @@ juce::StringArray expectedMenu(const juce::StringArray& user, const juce::String
     lines.addArray({"-1 Load Preset From...", "x -2 Save Preset", "-3 Save Preset As..."});
     return lines;
 }
+
+// The files JUCE's own browser (its fallback without zenity or kdialog) lists for a chooser
+// request, made as its file chooser makes it.
+juce::StringArray fallbackBrowserLists(const PresetLabel::ChooserRequest& request)
+{
+    const bool files = (request.flags & juce::FileBrowserComponent::canSelectFiles) != 0;
+    const bool folders = (request.flags & juce::FileBrowserComponent::canSelectDirectories) != 0;
+    const juce::WildcardFileFilter filter(files ? request.patterns : juce::String(),
+                                          folders ? "*" : juce::String(), {});
+    const juce::FileBrowserComponent browser(request.flags, request.initialLocation, &filter, nullptr);
+    // The browser's folder list asks the browser which files to show.
+    struct AsTheBrowserFilters : juce::FileFilter
+    {
+        explicit AsTheBrowserFilters(const juce::FileBrowserComponent& b) : juce::FileFilter({}), browser(b)
+        {
+        }
+        bool isFileSuitable(const juce::File& f) const override { return browser.isFileSuitable(f); }
+        bool isDirectorySuitable(const juce::File& f) const override
+        {
+            return browser.isDirectorySuitable(f);
+        }
+        const juce::FileBrowserComponent& browser;
+    } browserFilter(browser);
+    juce::TimeSliceThread thread("listing");
+    thread.startThread();
+    juce::DirectoryContentsList list(&browserFilter, thread);
+    list.setDirectory(request.initialLocation, true, true);
+    EXPECT_TRUE(orvani::test::pumpMessagesUntil([&] { return !list.isStillLoading(); }));
+    juce::StringArray names;
+    for (int i = 0; i < list.getNumFiles(); ++i)
+        if (!list.getFile(i).isDirectory())
+            names.add(list.getFile(i).getFileName());
+    list.clear();
+    thread.stopThread(1000);
+    return names;
+}
 } // namespace
+
+TEST_F(PresetMenuTest, ChoosersOfferPresetFilesInTheFallbackBrowser)
+{
+    makeFactoryManager();
+    const auto preset = writeUserPreset("Listed.preset", "Listed");
+    const auto other = userFolder.getChildFile("notes.txt");
+    ASSERT_TRUE(other.replaceWithText("not a preset"));
+    makePanel();
+
+    struct Case
+    {
+        int menuResult;
+        int mode;
+    };
+    for (const auto& c :
+         {Case{-1, juce::FileBrowserComponent::openMode}, Case{-3, juce::FileBrowserComponent::saveMode}})
+    {
+        SCOPED_TRACE(c.menuResult);
+        label().handleMenuResult(c.menuResult);
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        const auto request = chooser.requests[0];
+        chooser.requests.clear();
+        chooser.answer({});
+        EXPECT_EQ(request.flags, c.mode | juce::FileBrowserComponent::canSelectFiles);
+        EXPECT_EQ(fallbackBrowserLists(request), juce::StringArray{preset.getFileName()});
+    }
+}
 
 TEST_F(PresetMenuTest, MenuWithoutFavourites)
 {
@@ -251,7 +314,8 @@ TEST_F(PresetMenuTest, LoadChooser)
     EXPECT_EQ(request.title, "Please enter the name of the preset to load");
     EXPECT_EQ(request.initialLocation, userFolder);
     EXPECT_EQ(request.patterns, "*.preset");
-    EXPECT_EQ(request.flags, juce::FileBrowserComponent::openMode);
+    EXPECT_EQ(request.flags,
+              juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles);
     EXPECT_FALSE(label().favouritesMode); // before anything is chosen
 
     chooser.answer({}); // cancelled
@@ -318,7 +382,8 @@ TEST_F(PresetMenuTest, SaveChooser)
         EXPECT_EQ(chooser.requests[0].title, "Please enter the name of the preset to save");
         EXPECT_EQ(chooser.requests[0].initialLocation, userFolder);
         EXPECT_EQ(chooser.requests[0].patterns, "*.preset");
-        EXPECT_EQ(chooser.requests[0].flags, juce::FileBrowserComponent::saveMode);
+        EXPECT_EQ(chooser.requests[0].flags,
+                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
         chooser.requests.clear();
         chooser.answer(c.chosen);
 

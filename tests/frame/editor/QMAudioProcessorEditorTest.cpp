@@ -114,12 +114,15 @@ TEST_F(EditorFrame, OpensAtTheStoredRatio)
     {
         const char* stored; // nullptr: no key
         int width, height;
+        int reopenedWidth = width, reopenedHeight = height;
     };
     const Case cases[] = {
         {nullptr, 720, 796},
         {"0.5", 900, 995},
         {"0.4000000059604645", 720, 796}, // what a 720-wide window stores
-        {"1", 1800, 1990},                // outside the limits (an edited file): applied unchanged
+        // Outside the limits (an edited file): the window is applied unchanged, the frame shown in
+        // it at the largest scale the limits allow, and that scale is stored.
+        {"1", 1800, 1990, 1199, 1326},
         // These would give a window of no size, written back at once and so kept for good.
         {"0", 720, 796},
         {"-1", 720, 796},
@@ -146,8 +149,8 @@ TEST_F(EditorFrame, OpensAtTheStoredRatio)
 
         // What the window stored on closing opens the same window again.
         open();
-        EXPECT_EQ(editor->getWidth(), c.width);
-        EXPECT_EQ(editor->getHeight(), c.height);
+        EXPECT_EQ(editor->getWidth(), c.reopenedWidth);
+        EXPECT_EQ(editor->getHeight(), c.reopenedHeight);
         close();
     }
 }
@@ -275,6 +278,93 @@ TEST_F(EditorFrame, KeepsItsLayoutInFrameUnitsAtEveryWindowSize)
         // The frame fills the window exactly.
         EXPECT_EQ(e.getLocalArea(&f, f.getLocalBounds()).getWidth(), width);
     }
+}
+
+TEST_F(EditorFrame, AWindowOfAnotherAspectRatioShowsTheWholeFrameCentred)
+{
+    // Hosts hand the editor whatever box the user drags to. The whole frame lies inside it at the
+    // largest scale that fits, centred, and that scale is stored; the constrainer answers a
+    // request for the box with the window that fits in it.
+    struct Case
+    {
+        int width, height;
+        float scale;                       // the frame's scale in that box
+        int answeredWidth, answeredHeight; // what a size request for the box is answered with
+    };
+    const Case cases[] = {
+        {1400, 1000, 1000.0f / 1990.0f, 905, 1000},
+        {1000, 500, 500.0f / 1990.0f, 452, 500},
+        {500, 1400, 500.0f / 1800.0f, 500, 553},
+        {720, 796, 720.0f / 1800.0f, 720, 796},
+        // Larger than the limits: the largest scale they allow, with a band all round.
+        {1600, 1500, 1199.0f / 1800.0f, 1199, 1326},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + " x " + juce::String(c.height));
+        auto& e = open();
+        e.setSize(c.width, c.height);
+        auto& f = frame();
+        EXPECT_FLOAT_EQ(e.fittedScale(c.width, c.height), c.scale);
+
+        // Every part of the frame inside the window, at the frame's own layout.
+        const auto shown = e.getLocalArea(&f, f.getLocalBounds().toFloat());
+        EXPECT_GE(shown.getX(), 0.0f);
+        EXPECT_GE(shown.getY(), 0.0f);
+        EXPECT_LE(shown.getRight(), static_cast<float>(c.width) + 1e-3f);
+        EXPECT_LE(shown.getBottom(), static_cast<float>(c.height) + 1e-3f);
+        EXPECT_NEAR(shown.getWidth(), 1800.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(shown.getHeight(), 1990.0f * c.scale, 1e-3f);
+        EXPECT_EQ(f.getBounds(), juce::Rectangle<int>(0, 0, 1800, 1990));
+        EXPECT_EQ(f.footer.getBounds(), juce::Rectangle<int>(0, 1921, 1800, 69));
+        for (auto* part : std::initializer_list<juce::Component*>{&f.header, f.content.get(), &f.footer})
+            EXPECT_TRUE(
+                shown.expanded(1e-3f).contains(e.getLocalArea(part, part->getLocalBounds().toFloat())));
+        // Centred, on whole pixels.
+        EXPECT_NEAR(shown.getX(), (static_cast<float>(c.width) - shown.getWidth()) / 2.0f, 1.0f);
+        EXPECT_NEAR(shown.getY(), (static_cast<float>(c.height) - shown.getHeight()) / 2.0f, 1.0f);
+        EXPECT_EQ(shown.getX(), std::floor(shown.getX()));
+        EXPECT_EQ(shown.getY(), std::floor(shown.getY()));
+        EXPECT_TRUE(e.shownArea()
+                        .withSizeKeepingCentre(shown.getWidth() + 1e-3f, shown.getHeight() + 1e-3f)
+                        .contains(shown));
+
+        // The ratio of what is shown, not of the box.
+        close();
+        EXPECT_EQ(onDisk(orvani::settingsKeys::sizeRatio).getDoubleValue(), static_cast<double>(c.scale));
+
+        // A request for the box, as the resize corner or a host's wrapper makes it.
+        auto& asked = open();
+        asked.setBoundsConstrained({0, 0, c.width, c.height});
+        EXPECT_EQ(asked.getWidth(), c.answeredWidth);
+        EXPECT_EQ(asked.getHeight(), c.answeredHeight);
+        close();
+    }
+}
+
+TEST_F(EditorFrame, TheBandBesideTheFrameIsPaintedInTheBarsColour)
+{
+    auto& e = open();
+    e.setSize(1400, 1000);
+    juce::Image image(juce::Image::ARGB, 1400, 1000, true);
+    {
+        juce::Graphics g(image);
+        e.paintEntireComponent(g, true);
+    }
+    const auto shown = e.shownArea();
+    ASSERT_GT(shown.getX(), 100.0f);
+    const juce::Colour band{0xff222222};
+    for (int y : {0, 500, 999})
+    {
+        EXPECT_EQ(image.getPixelAt(0, y), band);
+        EXPECT_EQ(image.getPixelAt(static_cast<int>(shown.getX()) - 1, y), band);
+        EXPECT_EQ(image.getPixelAt(static_cast<int>(std::ceil(shown.getRight())), y), band);
+    }
+    // The window's resize corner lies in the band, at the bottom right.
+    for (int y : {0, 500})
+        EXPECT_EQ(image.getPixelAt(1399, y), band);
+    // The stand-in content draws nothing: what lies inside is the frame's own, not the band's.
+    EXPECT_EQ(image.getPixelAt(700, 500).getAlpha(), 0);
 }
 
 TEST_F(EditorFrame, StacksItsChildrenFooterFirstAndDialogsLast)

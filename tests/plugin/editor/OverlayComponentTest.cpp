@@ -4,6 +4,7 @@
 // chooser is built.
 
 #include "OverlayComponent.h"
+#include "EditorFonts.h"
 #include "frame/support/MessagePump.h"
 #include "plugin/editor/EditorTestSupport.h"
 #include "support/DisplayCheck.h"
@@ -274,5 +275,81 @@ TEST_F(Chooser, ListIconsKeepHalfTheirAlphaHoweverOftenAChooserIsBuilt)
     const auto cached =
         juce::ImageCache::getFromMemory(BinaryData::down_small_png, BinaryData::down_small_pngSize);
     EXPECT_EQ(highestAlpha(cached), 255);
+}
+// The drop-down list is a window of its own. Without a compositor a see-through window shows
+// whatever lies under it, so it paints every pixel itself, in colours on which its text reads.
+TEST_F(Chooser, TheDropDownPaintsAnOpaqueBackgroundUnderLegibleText)
+{
+    auto chooser = makeChooser(4);
+    chooser->setVisible(true);
+    const auto background =
+        static_cast<juce::LookAndFeel&>(*chooser).findColour(juce::PopupMenu::backgroundColourId);
+    const auto highlighted =
+        static_cast<juce::LookAndFeel&>(*chooser).findColour(juce::PopupMenu::highlightedBackgroundColourId);
+    const auto textColour =
+        static_cast<juce::LookAndFeel&>(*chooser).findColour(juce::PopupMenu::textColourId);
+    EXPECT_TRUE(background.isOpaque());
+    EXPECT_TRUE(highlighted.isOpaque());
+    // Light text on a dark ground, far apart in brightness.
+    EXPECT_GT(textColour.getPerceivedBrightness() - background.getPerceivedBrightness(), 0.7f);
+    EXPECT_GT(textColour.getPerceivedBrightness() - highlighted.getPerceivedBrightness(), 0.7f);
+
+    chooser->cardBox.showPopup();
+    ASSERT_TRUE(chooser->cardBox.isPopupActive());
+    juce::Component* window = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent(i); c != chooser.get() && c->isVisible())
+            window = c;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isOpaque());
+    const auto picture = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+    int seeThrough = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            seeThrough += picture.getPixelAt(x, y).getAlpha() < 255 ? 1 : 0;
+    EXPECT_EQ(seeThrough, 0) << "of " << picture.getWidth() * picture.getHeight() << " pixels";
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessagesUntil([&] { return !chooser->cardBox.isPopupActive(); });
+}
+
+// Each description wraps at the chooser's width with no line holding a single word of a longer
+// paragraph (Canyon's ran "is" alone onto a line at the chooser's font).
+TEST_F(Chooser, DescriptionsWrapWithoutALoneWordOnALine)
+{
+    const auto font = orvani::fontOf(orvani::interMediumTypeface(), 45.0f, 0.12f);
+    for (const auto& card : orvani::chooserCards())
+    {
+        SCOPED_TRACE(card.name);
+        const auto lines = orvani::descriptionLines(card.description, font, 1188.0f);
+        ASSERT_FALSE(lines.isEmpty());
+        // Every word, in order.
+        EXPECT_EQ(juce::StringArray::fromTokens(lines.joinIntoString(" "), " ", ""),
+                  juce::StringArray::fromTokens(juce::String(card.description).replace("\n", " "), " ", ""));
+        for (const auto& line : lines)
+        {
+            EXPECT_GT(juce::StringArray::fromTokens(line, " ", "").size(), 1) << line;
+            EXPECT_LT(font.getStringWidthFloat(line), 1188.0f) << line;
+        }
+        EXPECT_LE(lines.size(), 3);
+    }
+
+    // The rules on their own, in a width that holds two of these words and not a third.
+    const auto narrow = font.getStringWidthFloat("abcdefgh abcdefgh") + 5.0f;
+    struct Case
+    {
+        const char* text;
+        juce::StringArray lines;
+    };
+    const Case cases[] = {
+        {"one", {"one"}},
+        {"abcdefgh abcdefgh\nxy", {"abcdefgh abcdefgh", "xy"}}, // a paragraph of one word stays
+        // The break runs on into the next paragraph rather than leave "cd" alone.
+        {"abcdefgh abcdefgh cd\nef gh", {"abcdefgh abcdefgh", "cd ef gh"}},
+        // The last paragraph gives its last line the word before.
+        {"abcdefgh abcdefgh abcdefgh", {"abcdefgh", "abcdefgh abcdefgh"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orvani::descriptionLines(c.text, font, narrow), c.lines) << c.text;
 }
 } // namespace
