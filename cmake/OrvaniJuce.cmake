@@ -51,3 +51,11 @@ pkg_check_modules(ORVANI_CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ORVANI_PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(ORVANI_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 target_link_libraries(orvani_juce PUBLIC PkgConfig::ORVANI_CURL PkgConfig::ORVANI_PNG PkgConfig::ORVANI_JPEG)
+# The Standalone lists JACK beside ALSA (JACK and PipeWire's JACK are the usual Linux studio set-up).
+# Only the device module's own source reads the switch, so it is set there alone; JUCE opens
+# libjack at run time, so the headers are all the build needs.
+pkg_check_modules(ORVANI_JACK REQUIRED jack)
+set_property(SOURCE "${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp"
+    APPEND PROPERTY COMPILE_DEFINITIONS JUCE_JACK=1 JUCE_ALSA=1)
+set_property(SOURCE "${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp"
+    APPEND PROPERTY INCLUDE_DIRECTORIES ${ORVANI_JACK_INCLUDE_DIRS})

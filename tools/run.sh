@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the plug-in, installs the VST3 bundle into ~/.vst3 and the LV2 bundle
-# into ~/.lv2, and starts the Standalone application.
+# into ~/.lv2, says which audio systems it found (ALSA sound cards, a JACK server) and starts the
+# Standalone application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -24,9 +25,37 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: on a desktop, start it with: \"$app\""
   exit 0
 fi
-if ! ls /dev/snd/pcm* >/dev/null 2>&1; then
-  echo "run: no audio device was found; the application starts, but plays nothing until one is chosen"
-  echo "run: in its audio settings."
-fi
+# Which audio systems the Standalone will find: it offers ALSA and JACK in its audio settings.
+report_audio() {
+  local cards=()
+  if [ -r /proc/asound/cards ]; then
+    mapfile -t cards < <(sed -n 's/^ *[0-9][0-9]* \[\([^]]*[^] ]\) *\]:.*/\1/p' /proc/asound/cards)
+  fi
+  if [ ${#cards[@]} -gt 0 ] && ls /dev/snd/pcm* >/dev/null 2>&1; then
+    echo "run: ALSA: ${#cards[@]} sound card(s): ${cards[*]}"
+  else
+    echo "run: ALSA: no sound card was found"
+  fi
+
+  local jack="no JACK server is running"
+  if command -v jack_lsp >/dev/null 2>&1; then
+    # jack_lsp never starts a server; it fails when none is running.
+    jack_lsp >/dev/null 2>&1 && jack="a JACK server is running"
+  elif ls /dev/shm/jack_"${JACK_DEFAULT_SERVER:-default}"_"$(id -u)"_* >/dev/null 2>&1; then
+    jack="a JACK server is running"
+  fi
+  if [ "$jack" = "no JACK server is running" ] && pgrep -u "$(id -u)" -x pipewire >/dev/null 2>&1; then
+    jack="PipeWire is running (it serves JACK clients where pipewire-jack is installed)"
+  fi
+  echo "run: JACK: $jack"
+
+  if [ ${#cards[@]} -eq 0 ] && [ "$jack" = "no JACK server is running" ]; then
+    echo "run: no audio system was found; the application starts, but plays nothing until one is"
+    echo "run: chosen in its audio settings (start a JACK server or connect a sound card)."
+  else
+    echo "run: choose ALSA or JACK under the application's Options > Audio/MIDI Settings."
+  fi
+}
+report_audio
 echo "run: starting \"$app\""
 exec "$app"

@@ -1,6 +1,7 @@
 // The editor's use of the machine: one paint of the whole window at the default and the largest
 // size per card, the time to open it, the memory an open editor holds, and the message thread's
-// share of one core while the editor sits on the screen, untouched, for 10 s per card.
+// share of one core while the editor sits on the screen, untouched, for 10 s per card, and while
+// nobody can see it (its window minimised, or the host's window it lies in hidden).
 // Needs a display: tools/bench.sh gives it a virtual one when there is none.
 
 #include "EditorImages.h"
@@ -8,6 +9,7 @@
 #include "QMAudioProcessorEditor.h"
 
 #include "../../tests/frame/support/MessagePump.h"
+#include "../../tests/support/X11Windows.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -45,6 +47,16 @@ double heapMegabytes()
 {
     const auto info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Runs the message loop for the given time: the calling (message) thread's share of one core.
+double messageThreadPercentOver(int ms)
+{
+    const auto start = threadSeconds();
+    const auto wall = juce::Time::getMillisecondCounterHiRes();
+    orvani::test::pumpMessagesFor(ms);
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+    return 100.0 * (threadSeconds() - start) / seconds;
 }
 
 // One paint of the whole window, as the host's window would get it.
@@ -148,11 +160,7 @@ void BM_EditorIdle(benchmark::State& state)
             editor->setVisible(true);
         }
         orvani::test::pumpMessagesFor(500); // opening and its first paints
-        const auto start = threadSeconds();
-        const auto wall = juce::Time::getMillisecondCounterHiRes();
-        orvani::test::pumpMessagesFor(10000);
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
-        state.counters["core_percent"] = 100.0 * (threadSeconds() - start) / seconds;
+        state.counters["core_percent"] = messageThreadPercentOver(10000);
         editor.reset();
     }
 }
@@ -164,6 +172,47 @@ BENCHMARK(BM_EditorIdle)
 BENCHMARK(BM_EditorIdle)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {720, 1199}})
     ->ArgNames({"card", "width"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The editor that nobody can see for 10 s: its window minimised (1), or the host's window it is
+// embedded in hidden by the host (2). Nothing on the screen changes, so this should cost next to
+// nothing beyond the message loop's own waiting, measured for 5 s just before the editor opens
+// (on a busy machine that varies by a core percent or so from one run to the next):
+// editor_percent is the difference.
+void BM_EditorIdleHidden(benchmark::State& state)
+{
+    const auto card = static_cast<int>(state.range(0));
+    const bool minimised = state.range(1) == 1;
+    auto p = makeProcessor(card);
+    orvani::test::X11Windows windows;
+    if (!windows.isOpen())
+    {
+        state.SkipWithError("no X display of its own");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const auto loop = messageThreadPercentOver(5000);
+        auto editor = openEditor(*p, 720);
+        void* host = minimised ? nullptr : windows.makeHostWindow(editor->getWidth(), editor->getHeight());
+        editor->addToDesktop(0, host);
+        editor->setVisible(true);
+        orvani::test::pumpMessagesFor(500); // opening and its first paints
+        if (minimised)
+            windows.minimise(editor->getWindowHandle());
+        else
+            windows.hide(host);
+        orvani::test::pumpMessagesFor(200);
+        const auto hidden = messageThreadPercentOver(10000);
+        state.counters["core_percent"] = hidden;
+        state.counters["editor_percent"] = hidden - loop;
+        editor.reset();
+    }
+}
+BENCHMARK(BM_EditorIdleHidden)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2}})
+    ->ArgNames({"card", "minimised1_hostHid2"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

@@ -39,8 +39,7 @@ bool near(juce::Colour a, juce::Colour b)
 
 // Opens the editor in a window of its own, as a host shows it; returns the milliseconds until
 // the screen shows the face as it looks once opened (the first time: until it stops changing).
-double openEditor(juce::AudioPluginInstance& p, std::unique_ptr<juce::AudioProcessorEditor>& editor,
-                  juce::Colour& face)
+double openEditor(juce::AudioPluginInstance& p, orvani::hosted::HostedEditorPtr& editor, juce::Colour& face)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
     editor.reset(p.createEditorIfNeeded());
@@ -99,7 +98,7 @@ void BM_HostedEditorReopen(benchmark::State& state, const char* formatName, cons
     for (auto _ : state)
     {
         const auto before = heapMegabytes();
-        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        orvani::hosted::HostedEditorPtr editor;
         juce::Colour face;
         const auto first = openEditor(*p, editor, face);
         const auto open = heapMegabytes();

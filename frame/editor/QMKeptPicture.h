@@ -47,6 +47,30 @@ public:
         return true;
     }
 
+    /** For an owner that draws the picture through a transform of its own (turned, or placed at
+        fractions of a pixel): a picture of pixelWidth x pixelHeight pixels that `painter` paints,
+        with no transform of its own, for the physical scale given. It is painted again only when
+        the scale or the size changes or the owner forgets it. A picture is kept either this way or
+        as draw and make keep it, not both. */
+    template <typename Painter>
+    const juce::Image& atScale(float scale, int pixelWidth, int pixelHeight, Painter&& painter)
+    {
+        if (scale != pictureScale || image.getWidth() != pixelWidth || image.getHeight() != pixelHeight)
+        {
+            image = juce::Image(juce::Image::ARGB, pixelWidth, pixelHeight, true, juce::SoftwareImageType());
+            pictureScale = scale;
+        }
+        else if (!painted)
+            image.clear(image.getBounds());
+        else
+            return image;
+        juce::Graphics pg(image);
+        painter(pg);
+        painted = true;
+        ++paintCount;
+        return image;
+    }
+
     /** Draws a picture of the same size made from this one's pixels (after make returned true
         for the same g) where this one would lie: copied, not resampled. */
     void drawAsPicture(juce::Graphics& g, const juce::Image& picture) const { drawImage(g, picture); }

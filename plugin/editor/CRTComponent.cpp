@@ -25,6 +25,14 @@ const std::array<std::array<const char*, 5>, 6> captionTable{{
     {"SIZE", "PRE DLY", "FLOW", "GAIN", "MIX"},
     {"MIX", "SHIFT", "HAAS", "DLY L", "DLY R"},
 }};
+
+// A visualiser of the screen, given what lies under it there.
+template <typename Vis> std::unique_ptr<juce::Component> placedOn(CRTComponent& screen, PluginProcessor& p)
+{
+    auto vis = std::make_unique<Vis>(p);
+    vis->paintUnder = [&screen, &child = *vis](juce::Graphics& g) { return screen.paintBehind(g, child); };
+    return vis;
+}
 } // namespace
 
 CRTComponent::CRTComponent(PluginProcessor& p)
@@ -38,9 +46,9 @@ CRTComponent::CRTComponent(PluginProcessor& p)
       bypassIndicator(*p.apvts, parameterId(orvani::bypassPosition), &p),
       switchIndicator(*p.apvts, parameterId(orvani::switchPosition), &p),
       frameImage(orvani::softwareImage(BinaryData::Frame_png, BinaryData::Frame_pngSize)),
-      visualisers{std::make_unique<OrvaniVis>(p), std::make_unique<SingularityVis>(p),
-                  std::make_unique<FlangeVis>(p), std::make_unique<CanyonVis>(p),
-                  std::make_unique<MicroShiftVis>(p)}
+      visualisers{placedOn<OrvaniVis>(*this, p), placedOn<SingularityVis>(*this, p),
+                  placedOn<FlangeVis>(*this, p), placedOn<CanyonVis>(*this, p),
+                  placedOn<MicroShiftVis>(*this, p)}
 {
     for (auto* c : std::initializer_list<juce::Component*>{&bypassIndicator, &switchIndicator, &wheelBar,
                                                            &knob1Bar, &knob2Bar, &knob3Bar, &knob4Bar})
@@ -54,7 +62,7 @@ CRTComponent::CRTComponent(PluginProcessor& p)
         bar->setTextBoxStyle(juce::Slider::NoTextBox, bar->isTextBoxEditable(), bar->getTextBoxWidth(),
                              bar->getTextBoxHeight());
 
-    // Each paints what lies under it into its still picture (paintBehind).
+    // Each paints what lies under it into its still picture (placedOn gives it paintBehind).
     for (auto& vis : visualisers)
     {
         vis->setOpaque(true);
@@ -203,14 +211,13 @@ bool CRTComponent::paintBehind(juce::Graphics& g, const juce::Component& child)
 {
     const juce::Graphics::ScopedSaveState saved(g);
     g.setOrigin(-child.getPosition());
-    if (paintUnder)
+    bool covered = false;
     {
         const juce::Graphics::ScopedSaveState underSaved(g);
-        g.setOrigin(-getPosition());
-        paintUnder(g);
+        covered = orvani::paintUnder(paintUnder, g);
     }
     paintScreen(g);
-    return static_cast<bool>(paintUnder);
+    return covered;
 }
 
 void CRTComponent::paintScanlines(juce::Graphics& g)

@@ -5,13 +5,13 @@
 // under a faint blurred scanline pattern. The face places it, shows it while the chooser is
 // hidden and calls updateControlsForEffect when it refreshes for the selected card.
 
+#include "PaintUnder.h"
 #include "QMKeptPicture.h"
 #include "ScreenControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class PluginProcessor;
@@ -77,15 +77,14 @@ public:
     void paintScreen(juce::Graphics& g);
     void paintScanlines(juce::Graphics& g);
 
-    /** Paints what lies under one of the screen's children, in the child's coordinates: what the
-        screen's owner draws under the screen (paintUnder) and the screen's own drawing. The
-        visualisers keep it in their still pictures and so are opaque: a tick then repaints the
-        visualiser alone, not the face and the screen under it. Returns whether every pixel is
-        covered: when paintUnder is set. */
+    /** Paints what lies under one of the screen's children, in the child's coordinates: what lies
+        under the screen (paintUnder) and the screen's own drawing. The screen gives each
+        visualiser this as its own paintUnder; they keep it in their still pictures and so are
+        opaque: a tick then repaints the visualiser alone, not the face and the screen under it.
+        Returns whether every pixel is covered: when what lies under the screen covers it. */
     bool paintBehind(juce::Graphics& g, const juce::Component& child);
-    /** What the screen's owner draws under the screen, in the owner's coordinates; it must cover
-        the screen's bounds. */
-    std::function<void(juce::Graphics&)> paintUnder;
+    /** What lies under the screen, in the screen's coordinates, given by its owner. */
+    orvani::PaintUnder paintUnder;
 
 private:
     PluginProcessor& processor;

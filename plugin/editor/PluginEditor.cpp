@@ -54,7 +54,12 @@ PluginEditor::PluginEditor(PluginProcessor& p)
       ejectMask(softwareImage(BinaryData::Switch_eject_mask_png, BinaryData::Switch_eject_mask_pngSize))
 {
     addAndMakeVisible(screen);
-    screen.paintUnder = [this](juce::Graphics& g) { drawBackground(g); };
+    screen.paintUnder = [this](juce::Graphics& g)
+    {
+        g.setOrigin(-screen.getPosition());
+        drawBackground(g);
+        return true;
+    };
     for (auto* c : std::initializer_list<juce::Component*>{&wheel, &knob1, &knob2, &knob3, &knob4,
                                                            &bypassSwitch, &modeSwitch, &ejectArea})
         addAndMakeVisible(*c);
@@ -170,16 +175,14 @@ void PluginEditor::drawBackground(juce::Graphics& g)
         return;
     }
 
-    if (scale != scaledBackgroundScale)
-    {
-        scaledBackground = juce::Image(
-            juce::Image::ARGB, static_cast<int>(std::ceil(background.getWidth() * scale)),
-            static_cast<int>(std::ceil(background.getHeight() * scale)), true, juce::SoftwareImageType());
-        juce::Graphics picture(scaledBackground);
-        picture.addTransform(juce::AffineTransform::scale(scale));
-        picture.drawImageAt(background, 0, 0);
-        scaledBackgroundScale = scale;
-    }
+    const auto& scaledBackground =
+        keptBackground.atScale(scale, static_cast<int>(std::ceil(background.getWidth() * scale)),
+                               static_cast<int>(std::ceil(background.getHeight() * scale)),
+                               [this, scale](juce::Graphics& picture)
+                               {
+                                   picture.addTransform(juce::AffineTransform::scale(scale));
+                                   picture.drawImageAt(background, 0, 0);
+                               });
 
     // Drawn back through the inverse scale, the picture lands pixel for pixel: a plain copy.
     const juce::Graphics::ScopedSaveState state(g);

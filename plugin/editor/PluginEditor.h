@@ -9,6 +9,7 @@
 #include "EditorImages.h"
 #include "HardwareControls.h"
 #include "OverlayComponent.h"
+#include "QMKeptPicture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -72,8 +73,7 @@ private:
     // scale. Every repaint of a visualiser repaints the face under it (25 times a second), and
     // resampling the picture there each time cost more than the visualiser itself.
     void drawBackground(juce::Graphics& g);
-    juce::Image scaledBackground;
-    float scaledBackgroundScale = 0.0f;
+    QMKeptPicture keptBackground;
 
     // Everything the face shows for the card: run on the message thread (asserted) when the card
     // changes and when the chooser shows or hides, never from paint (a visualiser repaints the

@@ -1,6 +1,7 @@
 // The plug-in's editor as a host opens it, through JUCE's own hosting of the built VST3 and LV2
 // bundles: its window size from the settings file and back, resizing, a card change while it is
-// open, and opening and closing it many times while another thread processes and automates.
+// open, a value set in the editor reaching the host's parameter, and opening and closing it many
+// times while another thread processes and automates.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -13,6 +14,7 @@
 #include "frame/support/MessagePump.h"
 #include "support/DisplayCheck.h"
 #include "support/VirtualDisplay.h"
+#include "support/X11Windows.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -165,10 +167,10 @@ protected:
     }
 
     // Opens the editor in a window of its own, as a host shows it.
-    static std::unique_ptr<juce::AudioProcessorEditor> openEditor(juce::AudioPluginInstance& p,
-                                                                  juce::Point<int> where = {})
+    static orvani::hosted::HostedEditorPtr openEditor(juce::AudioPluginInstance& p,
+                                                      juce::Point<int> where = {})
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(p.createEditorIfNeeded());
+        orvani::hosted::HostedEditorPtr editor(p.createEditorIfNeeded());
         if (editor == nullptr)
             return editor;
         editor->setTopLeftPosition(where);
@@ -417,6 +419,82 @@ TEST_P(HostedEditor, TheFaceFollowsACardChangedWhileItIsOpen)
     EXPECT_GT(colourDistance(notches, empty), 60) << notches.toString() << " " << empty.toString();
     EXPECT_GT(colourDistance(canyon, empty), 30) << canyon.toString() << " " << empty.toString();
     EXPECT_GT(colourDistance(canyon, notches), 30) << canyon.toString() << " " << notches.toString();
+}
+
+// A knob turned in the editor (a step of the mouse wheel over KNOB1, which the editor wraps in a
+// gesture as a drag does) reaches the host's parameter. The VST3 wrapper tells the host of the
+// gesture too. JUCE 7.0.5's LV2 wrapper reports the value only as a patch:Set message on its
+// output atom port, after the next processed block, and sends no gesture (its touch messages are
+// left to do), so a host that reads parameters from control ports, or needs the gesture to
+// record automation, sees nothing of it: this pins what does arrive.
+TEST_P(HostedEditor, AKnobTurnedInTheEditorReachesTheHostsParameter)
+{
+    orvani::test::X11Windows windows;
+    if (!windows.isOpen())
+        GTEST_SKIP() << "no X display of its own";
+    const bool lv2 = juce::String(GetParam().name) == "LV2";
+    auto p = create();
+    ASSERT_NE(p, nullptr);
+    auto* knob1 = parameter(*p, "KNOB1", 3);
+    ASSERT_NE(knob1, nullptr);
+
+    struct Seen : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged(int, float) override { ++values; }
+        void parameterGestureChanged(int, bool starting) override { ++(starting ? begins : ends); }
+        std::atomic<int> values{0}, begins{0}, ends{0};
+    } seen;
+    knob1->addListener(&seen);
+
+    // Nearly off the virtual screen, over no window another test looks at: the wheel events go
+    // to the window itself, wherever it lies.
+    const juce::Point<int> where(1900, 1180);
+    auto editor = openEditor(*p, where);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->getWidth(), 720);
+    pumpMessagesFor(300);
+    const auto before = knob1->getValue();
+    // KNOB1's centre: the face (1800 wide, below a header of 0.6 x 160) at 0.4 of its size.
+    const juce::Point<int> knob(juce::roundToInt(0.4 * 932.0), juce::roundToInt(0.4 * (96.0 + 1440.0)));
+
+    juce::AudioBuffer<float> io(2, 512);
+    juce::MidiBuffer midi;
+    auto processBlock = [&]
+    {
+        io.clear();
+        p->processBlock(io, midi);
+    };
+    processBlock(); // whatever the opening left to report
+    pumpMessagesFor(100);
+    const auto valuesBefore = seen.values.load();
+    unsigned long time = 1000;
+    for (int step = 0; step < 3; ++step)
+    {
+        ASSERT_TRUE(windows.turnWheel(editor->getWindowHandle(), knob.x, knob.y, true, time += 100));
+        pumpMessagesFor(100);
+    }
+    const auto moved = pumpMessagesUntil(
+        [&]
+        {
+            processBlock();
+            return std::abs(knob1->getValue() - before) > 1.0e-4f;
+        },
+        3000);
+    EXPECT_TRUE(moved) << GetParam().name << ": " << before << " -> " << knob1->getValue();
+    EXPECT_GT(seen.values.load(), valuesBefore);
+    if (lv2)
+    {
+        // The wrapper marks the gesture but never sends it (juce_LV2_Client.cpp, sendTouched).
+        EXPECT_EQ(seen.begins.load(), 0);
+        EXPECT_EQ(seen.ends.load(), 0);
+    }
+    else
+    {
+        EXPECT_GE(seen.begins.load(), 1);
+        EXPECT_EQ(seen.begins.load(), seen.ends.load());
+    }
+    knob1->removeListener(&seen);
+    editor.reset(); // before its processor
 }
 
 TEST_P(HostedEditor, OpensAndClosesWhileAnotherThreadProcessesAndAutomates)

@@ -1,4 +1,10 @@
+// JUCE's own X11 access, to stop the host side listening to the plug-in's windows before they close.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "HostedSupport.h"
+
+#include "frame/support/MessagePump.h"
 
 #include <link.h>
 
@@ -169,5 +175,51 @@ juce::String checkLoadedFromBuild(const juce::String& formatName, const juce::Fi
         names.add(f.getFullPathName());
     return "expected the built binary " + expected.getFullPathName() +
            ", loaded: " + (names.isEmpty() ? juce::String("none") : names.joinIntoString(", "));
+}
+
+namespace
+{
+void stopListeningBelow(::Display* display, ::Window window)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (x->xQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        x->xSelectInput(display, children[i], NoEventMask);
+        stopListeningBelow(display, children[i]);
+    }
+    if (children != nullptr)
+        x->xFree(children);
+}
+} // namespace
+
+void stopListeningToEmbeddedWindows(juce::Component& editor)
+{
+    auto* peer = editor.getPeer();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (peer == nullptr || display == nullptr)
+        return;
+    const auto window =
+        static_cast<::Window>(reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    stopListeningBelow(display, window);
+    juce::X11Symbols::getInstance()->xSync(display, False);
+}
+
+void CloseHostedEditor::operator()(juce::AudioProcessorEditor* editor) const
+{
+    if (editor == nullptr)
+        return;
+    stopListeningToEmbeddedWindows(*editor);
+    // What the X server sent before that, and every call it posted, runs while the editor lives.
+    orvani::test::pumpMessagesFor(20);
+    bool drained = false;
+    juce::MessageManager::callAsync([&drained] { drained = true; });
+    orvani::test::pumpMessagesUntil([&drained] { return drained; }, 2000);
+    std::default_delete<juce::AudioProcessorEditor>{}(editor);
 }
 } // namespace orvani::hosted

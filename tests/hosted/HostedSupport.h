@@ -48,4 +48,22 @@ juce::Array<juce::File> loadedObjectsNamed(const juce::String& fileName);
 /** Checks that the plug-in's code in this process is the built bundle's binary and no other copy.
     Returns an empty string, or a message naming the binaries loaded. */
 juce::String checkLoadedFromBuild(const juce::String& formatName, const juce::File& bundle);
+
+/** Stops the host side (JUCE's X embedding) receiving events of the windows embedded in the
+    editor's window. */
+void stopListeningToEmbeddedWindows(juce::Component& editor);
+
+/** Closes a hosted editor as a host closes its window. JUCE's X embedding answers a configure
+    event of the plug-in's window with an asynchronous call holding a plain pointer to the
+    embedding component, and the plug-in's own message thread may resize its window at any time;
+    an editor deleted before such a call runs is reached after it is gone. So the host stops
+    listening to the embedded windows first, and what was already sent and posted runs before the
+    editor goes. */
+struct CloseHostedEditor
+{
+    void operator()(juce::AudioProcessorEditor* editor) const;
+};
+
+/** An editor the test opened, closed through CloseHostedEditor. */
+using HostedEditorPtr = std::unique_ptr<juce::AudioProcessorEditor, CloseHostedEditor>;
 } // namespace orvani::hosted

@@ -175,4 +175,46 @@ TEST_F(KeptPicture, ClosesUpAreDrawnStraightThrough)
     EXPECT_FALSE(kept.getImage().isValid());
     EXPECT_EQ(kept.getPaintCount(), 0);
 }
+// A picture made for a scale alone, for an owner that draws it through its own transform: the
+// owner's painter paints it once per scale, again after forgetting, and from a clear picture.
+TEST_F(KeptPicture, APictureForAScaleIsPaintedOncePerScale)
+{
+    const auto pattern = finePattern();
+    int calls = 0;
+    QMKeptPicture kept;
+    auto at = [&](float scale, bool halfOnly = false) -> const juce::Image&
+    {
+        const auto w = static_cast<int>(std::ceil(static_cast<float>(width) * scale));
+        const auto h = static_cast<int>(std::ceil(static_cast<float>(height) * scale));
+        return kept.atScale(scale, w, h,
+                            [&](juce::Graphics& g)
+                            {
+                                ++calls;
+                                g.addTransform(juce::AffineTransform::scale(scale));
+                                if (halfOnly)
+                                    g.reduceClipRegion(0, 0, width / 2, height);
+                                g.drawImageAt(pattern, 0, 0);
+                            });
+    };
+    juce::Image expected(juce::Image::ARGB, 134, 76, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(expected);
+        g.addTransform(juce::AffineTransform::scale(0.4f));
+        g.drawImageAt(pattern, 0, 0);
+    }
+
+    EXPECT_EQ(largestDifference(at(0.4f), expected), 0);
+    EXPECT_EQ(at(0.4f).getWidth(), 134);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(at(0.667f).getWidth(), 223);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(largestDifference(at(0.4f), expected), 0);
+    EXPECT_EQ(calls, 3);
+    // Forgotten, it is painted again from a clear picture: the right half is left empty.
+    kept.forget();
+    const auto& half = at(0.4f, true);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(half.getPixelAt(120, 10).getAlpha(), 0);
+    EXPECT_EQ(kept.getPaintCount(), 4);
+}
 } // namespace

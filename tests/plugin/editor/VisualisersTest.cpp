@@ -2,12 +2,15 @@
 // sprite cell kept on the sheet, the Canyon window, the values the Canyon and Micro Pitch Shift
 // pictures take from parameter changes, those changes arriving from another thread (stored only,
 // painted later on the message thread), the kept pictures following every change, the faint
-// peacock leaving the solid one untouched, and a destroyed visualiser hearing nothing more.
+// peacock leaving the solid one untouched, a destroyed visualiser hearing nothing more, and no
+// repaint asked for while nobody can see the window.
 
 #include "Visualisers.h"
+#include "QMOutOfSight.h"
 #include "frame/support/MessagePump.h"
 #include "plugin/editor/EditorTestSupport.h"
 #include "plugin/support/AllocationCounting.h"
+#include "support/X11Windows.h"
 
 #include <BinaryData.h>
 
@@ -582,5 +585,78 @@ TEST_F(Visualisers, TheFaintPeacockLeavesTheSolidOneUntouched)
     const auto cached = juce::ImageCache::getFromMemory(BinaryData::Micro_pitch_shift_peacock_png,
                                                         BinaryData::Micro_pitch_shift_peacock_pngSize);
     EXPECT_EQ(highestAlpha(cached), 255);
+}
+// While nobody can see the window (minimised, or the host's window it lies in hidden), the timers
+// move the animations on but ask for no repaint; seen again, they repaint from where they would
+// have been. A value change meanwhile is painted once the window is seen again.
+TEST_F(Visualisers, AskForNoRepaintWhileTheirWindowIsOutOfSight)
+{
+    X11Windows windows;
+    if (!windows.isOpen())
+        GTEST_SKIP() << "no X display of its own";
+    setWheel(1.0f);
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::Component>()> make;
+        std::function<float(juce::Component&)> state; // what a tick moves on; none for a value
+    };
+    const Case cases[] = {
+        {"Notches", [this] { return std::make_unique<OrvaniVis>(processor); },
+         [](juce::Component& c) { return static_cast<OrvaniVis&>(c).getPhase(); }},
+        {"Singularity", [this] { return std::make_unique<SingularityVis>(processor); },
+         [](juce::Component& c) { return static_cast<SingularityVis&>(c).getShear(); }},
+        {"Death Flange", [this] { return std::make_unique<FlangeVis>(processor); },
+         [](juce::Component& c) { return static_cast<FlangeVis&>(c).getAngle(); }},
+        {"Canyon", [this] { return std::make_unique<CanyonVis>(processor); }, nullptr},
+    };
+    for (const bool minimised : {true, false})
+        for (const auto& c : cases)
+        {
+            const auto where = std::string(c.name) + (minimised ? ", minimised" : ", host window hidden");
+            auto vis = c.make();
+            vis->setBounds(0, 0, 1331, 754);
+            void* host = minimised ? nullptr : windows.makeHostWindow(1331, 754);
+            vis->addToDesktop(0, host);
+            vis->setVisible(true);
+            auto watch = std::make_unique<RepaintWatch>(*vis);
+            auto& seen = *watch;
+            vis->setCachedComponentImage(watch.release());
+            pumpMessagesFor(4 * visualiserTimerMs);
+            EXPECT_FALSE(isOutOfSight(*vis)) << where;
+            if (c.state != nullptr)
+            {
+                EXPECT_GT(seen.onMessageThread.load(), 0) << where;
+            }
+
+            if (minimised)
+                windows.minimise(vis->getWindowHandle());
+            else
+                windows.hide(host);
+            ASSERT_TRUE(pumpMessagesUntil([&] { return isOutOfSight(*vis); }, 2000)) << where;
+            // The timers ask the window system again after at most 200 ms.
+            pumpMessagesFor(300);
+            const auto asked = seen.onMessageThread.load();
+            const auto before = c.state != nullptr ? c.state(*vis) : 0.0f;
+            if (c.state == nullptr)
+                setWheel(0.25f);
+            pumpMessagesFor(8 * visualiserTimerMs);
+            EXPECT_EQ(seen.onMessageThread.load(), asked) << where;
+            if (c.state != nullptr)
+            {
+                EXPECT_NE(c.state(*vis), before) << where << ": the animation moves on";
+            }
+
+            if (minimised)
+                windows.restore(vis->getWindowHandle());
+            else
+                windows.show(host);
+            EXPECT_TRUE(pumpMessagesUntil([&] { return seen.onMessageThread.load() > asked; }, 2000))
+                << where;
+            EXPECT_FALSE(isOutOfSight(*vis)) << where;
+            setWheel(1.0f);
+            vis->setCachedComponentImage(nullptr);
+        }
 }
 } // namespace
