@@ -1,10 +1,12 @@
 # Warnings for the project's own code; JUCE's module code is compiled without them.
+option(ORVANI_WERROR "Fail the build on a warning in the project's own code (CI turns this on)" OFF)
 add_library(orvani_warnings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(orvani_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align
-                                                     -Woverloaded-virtual -Wno-unused-parameter)
+                                                     -Woverloaded-virtual -Wno-unused-parameter
+                                                     $<$<BOOL:${ORVANI_WERROR}>:-Werror>)
 elseif(MSVC)
-    target_compile_options(orvani_warnings INTERFACE /W4)
+    target_compile_options(orvani_warnings INTERFACE /W4 $<$<BOOL:${ORVANI_WERROR}>:/WX>)
 endif()
 
 # Adds one GoogleTest executable from every *.cpp below the given folders.
@@ -36,13 +38,22 @@ function(orvani_add_test_executable name)
     endif()
 endfunction()
 
-# Adds one Google Benchmark executable from every *.cpp in the given folder.
+# Adds one Google Benchmark executable from every *.cpp in the given folder. With JUCE, its main
+# sets JUCE up around all benchmarks (WINDOWS: also for windows on a virtual display).
 function(orvani_add_bench_executable name dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "JUCE;WINDOWS" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main orvani_warnings)
+    if(ARG_JUCE OR ARG_WINDOWS)
+        add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/bench/support/JuceBenchMain.cpp")
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvani_juce benchmark::benchmark orvani_warnings)
+        if(ARG_WINDOWS)
+            target_compile_definitions(${name} PRIVATE ORVANI_BENCH_WINDOWS=1)
+        endif()
+    else()
+        add_executable(${name} ${sources})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main orvani_warnings)
+    endif()
 endfunction()

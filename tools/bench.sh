@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh bench_dsp bench_engines bench_frame bench_plugin bench_editor
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config/Quillmarch/Orvani"
@@ -14,6 +14,9 @@ cat > "$home/.config/Quillmarch/Orvani/QMOrvani.settings" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES><VALUE name="updateServer" val="http://127.0.0.1:1"/></PROPERTIES>
 XML
+# Every program runs even when one before it fails; the exit status says whether all of them ran
+# to the end.
+failed=()
 for b in bench_dsp bench_engines bench_frame bench_plugin bench_editor; do
   echo "== $b"
   run=("$build_dir/bench/$b" "$@")
@@ -21,5 +24,15 @@ for b in bench_dsp bench_engines bench_frame bench_plugin bench_editor; do
   if [ "$b" = bench_editor ] && [ -z "${DISPLAY:-}" ]; then
     run=(xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}")
   fi
-  HOME="$home" "${run[@]}"
+  rc=0
+  HOME="$home" "${run[@]}" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "bench: $b failed (exit status $rc)" >&2
+    failed+=("$b")
+  fi
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "bench: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "bench: all programs ran"

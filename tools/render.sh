@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh orvani_render
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 mkdir -p out
 # A HOME of its own: the processor's settings and update check never touch the user's.
 cmake/with-test-home.sh "$build_dir/render-home" "$build_dir/tools/render/orvani_render" --out out "$@"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh Orvani_VST3 Orvani_LV2 Orvani_Standalone
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 artefacts="$build_dir/plugin/Orvani_artefacts/Release"
 
 install_bundle() {
@@ -22,7 +22,7 @@ install_bundle "$artefacts/LV2/QM Orvani.lv2" "$HOME/.lv2"
 app="$artefacts/Standalone/QM Orvani"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: there is no display (DISPLAY is not set), so the Standalone application is not started."
-  echo "run: on a desktop, start it with: \"$PWD/$app\""
+  echo "run: on a desktop, start it with: \"$app\""
   exit 0
 fi
 # Which audio systems the Standalone will find: it offers ALSA and JACK in its audio settings.

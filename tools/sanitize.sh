@@ -26,6 +26,11 @@ tsan)
   ;;
 esac
 
+# Paths below the checkout reach the compiler cache relative to it, and the build folder is left
+# out of its keys although these builds carry line tables, so another clone of the project on this
+# machine finds what this one compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -64,6 +69,7 @@ if [ "$mode" = tsan ] && [ $# -eq 0 ]; then
   run+=(-R Race)
 fi
 run+=("$@")
+export ORVANI_REQUIRE_DISPLAY=1 # the editor tests fail instead of skipping without a display
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}")
 fi

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   juce-modules-source faust-common lv2-dev
   libasound2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
@@ -12,7 +12,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libexpat1-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   fonts-inter fonts-dejavu-core
   xvfb xauth
 )

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the snapshot tool and writes PNG pictures of the editor's views to
-# build/snapshots/ (under a virtual display when there is no real one, and a temporary HOME so
-# the user's own settings and presets play no part).
+# snapshots/ in the build folder (under a virtual display when there is no real one, and a
+# temporary HOME so the user's own settings and presets play no part).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh orvani_snapshot
-build_dir=${ORVANI_BUILD_DIR:-build}
-out="$(pwd)/$build_dir/snapshots"
+source tools/build-dir.sh
+out="$build_dir/snapshots"
 rm -rf "$out"
 mkdir -p "$out"
 home=$(mktemp -d)

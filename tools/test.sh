@@ -4,9 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
-build_dir=${ORVANI_BUILD_DIR:-build}
+source tools/build-dir.sh
 run=(ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc 2>/dev/null || echo 8)" --timeout 600)
-# Editor tests paint real components: without a display they get a virtual one.
+# Editor tests paint real components: without a display they get a virtual one, and here they
+# fail instead of skipping when it does not open.
+export ORVANI_REQUIRE_DISPLAY=1
 if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1200x24" "${run[@]}")
 fi

@@ -23,7 +23,7 @@ constexpr int kSettleBlocks = 2 * kRate / kBlock;
 // The rigs take long to settle, so each case builds its own once and keeps it.
 struct CanyonRig : orvani::bench::GraphRig<canyonDSP>
 {
-    template <typename Envelope> explicit CanyonRig(Envelope&& envelope)
+    template <typename Envelope> explicit CanyonRig(const Envelope& envelope)
     {
         controls.setParamValue("Toggle", 1.0f); // the card's switch is on by default
         fillNoise(static_cast<std::size_t>(kSettleBlocks * kBlock), envelope);

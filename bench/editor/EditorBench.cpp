@@ -9,7 +9,6 @@
 #include "QMAudioProcessorEditor.h"
 
 #include "../../tests/frame/support/MessagePump.h"
-#include "../../tests/support/VirtualDisplay.h"
 #include "../../tests/support/X11Windows.h"
 
 #include <benchmark/benchmark.h>
@@ -22,17 +21,8 @@
 
 namespace
 {
-void ensureJuce()
-{
-    static orvani::test::WindowManagerAtoms atoms; // before JUCE opens the display
-    // Kept to the end of the process and never shut down: a static initialiser would shut JUCE
-    // down after the list of JUCE's own singletons, made later, is already gone.
-    [[maybe_unused]] static const auto* const juce = new juce::ScopedJuceInitialiser_GUI();
-}
-
 std::unique_ptr<PluginProcessor> makeProcessor(int card)
 {
-    ensureJuce();
     auto p = std::make_unique<PluginProcessor>();
     p->setDspSelection(card);
     p->resetParametersToDefaults(card);

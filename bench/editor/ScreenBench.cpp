@@ -4,6 +4,7 @@
 // bar while its value moves, a kept against a freshly blurred glow, and building the scanline
 // overlay. Run through tools/bench.sh.
 
+#include "../support/KeptObjects.h"
 #include "CRTComponent.h"
 #include "PluginProcessor.h"
 #include "QMGlow.h"
@@ -29,15 +30,13 @@ struct Fixture
         crt.setSize(1470, 1125);
         crt.updateControlsForEffect();
     }
-    juce::ScopedJuceInitialiser_GUI gui;
     PluginProcessor processor;
     CRTComponent crt{processor};
 };
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return orvani::bench::kept<Fixture>(); // kept across the benchmarks
 }
 
 float scaleOf(const benchmark::State& state)

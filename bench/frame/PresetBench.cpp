@@ -20,9 +20,9 @@
 
 namespace
 {
-void ensureJuce()
+// JUCE itself is set up by the benchmarks' main.
+void silenceMessageBoxes()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
     static const auto quiet = []
     {
         orvani::setMessageBoxHook([](const juce::String&, const juce::String&) {});
@@ -74,7 +74,7 @@ struct Setup
 {
     explicit Setup(int folders, int presetsPerFolder)
     {
-        ensureJuce();
+        silenceMessageBoxes();
         data = juce::File::createTempFile("orvani-bench");
         const auto user = data.getChildFile("Presets").getChildFile("User");
         (void)user.createDirectory();

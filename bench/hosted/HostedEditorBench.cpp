@@ -8,7 +8,6 @@
 #include "frame/support/MessagePump.h"
 #include "hosted/HostedSupport.h"
 #include "hosted/ScreenCapture.h"
-#include "support/VirtualDisplay.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,13 +22,6 @@
 
 namespace
 {
-void ensureJuce()
-{
-    static orvani::test::WindowManagerAtoms atoms; // before JUCE opens the display
-    // Kept to the end of the process and never shut down, as the bundles stay loaded.
-    [[maybe_unused]] static const auto* const juce = new juce::ScopedJuceInitialiser_GUI();
-}
-
 double heapMegabytes()
 {
     const auto info = mallinfo2();
@@ -86,7 +78,6 @@ double openEditor(juce::AudioPluginInstance& p, orvani::hosted::HostedEditorPtr&
 
 void BM_HostedEditorReopen(benchmark::State& state, const char* formatName, const char* bundlePath)
 {
-    ensureJuce();
     auto format = orvani::hosted::makeFormat(formatName);
     juce::PluginDescription description;
     juce::String error;

@@ -18,11 +18,6 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-void ensureJuce()
-{
-    static juce::ScopedJuceInitialiser_GUI juce;
-}
-
 juce::AudioBuffer<float> noise(int frames, float amplitude)
 {
     juce::Random random(17);
@@ -35,7 +30,6 @@ juce::AudioBuffer<float> noise(int frames, float amplitude)
 
 std::unique_ptr<PluginProcessor> makeProcessor(int card, int block)
 {
-    ensureJuce();
     auto p = std::make_unique<PluginProcessor>();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add(juce::AudioChannelSet::stereo());
@@ -151,7 +145,6 @@ BENCHMARK(BM_ModulesSilentTailWithoutFlush)->DenseRange(0, 5)->ArgNames({"card"}
 // Heap taken by one prepared instance (every card's graph is allocated at once).
 void BM_InstanceMemory(benchmark::State& state)
 {
-    ensureJuce();
     for (auto _ : state)
     {
         const auto before = mallinfo2();

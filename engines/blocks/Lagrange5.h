@@ -51,8 +51,7 @@ struct Lagrange5
     }
     void prepare(float d, int maxTap) noexcept { prepare(d, static_cast<float>(maxTap)); }
 
-    template <typename RingT>
-    float read(const RingT& ring, int w) const noexcept
+    template <typename RingT> float read(const RingT& ring, int w) const noexcept
     {
         float y = 0.0f;
         for (int k = 0; k < 6; ++k)

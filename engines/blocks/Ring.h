@@ -8,8 +8,7 @@
 
 namespace orvani::blocks
 {
-template <int Size>
-struct Ring
+template <int Size> struct Ring
 {
     static_assert(Size > 0 && (Size & (Size - 1)) == 0, "ring size must be a power of two");
     static constexpr int kSize = Size;

@@ -27,7 +27,8 @@ public:
     {
         add(label, zone);
     }
-    void addNumEntry(const char* label, FAUSTFLOAT* zone, FAUSTFLOAT, FAUSTFLOAT, FAUSTFLOAT, FAUSTFLOAT) override
+    void addNumEntry(const char* label, FAUSTFLOAT* zone, FAUSTFLOAT, FAUSTFLOAT, FAUSTFLOAT,
+                     FAUSTFLOAT) override
     {
         add(label, zone);
     }

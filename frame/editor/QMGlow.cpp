@@ -233,7 +233,10 @@ void QMShadow::render(juce::Graphics& g, const juce::String& text, juce::Rectang
     render(g, path);
     for (auto& mask : cache)
         if (mask.scale == scale && mask.shape == path)
+        {
             mask.textKey = std::move(key);
+            break;
+        }
 }
 
 juce::Path QMShadow::textPath(const juce::String& text, const juce::Font& font, juce::Rectangle<float> area,

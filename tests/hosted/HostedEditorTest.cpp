@@ -12,6 +12,7 @@
 #include "HostedSupport.h"
 #include "ScreenCapture.h"
 #include "frame/support/MessagePump.h"
+#include "support/DisplayCheck.h"
 #include "support/VirtualDisplay.h"
 #include "support/X11Windows.h"
 
@@ -139,6 +140,7 @@ class HostedEditor : public ::testing::TestWithParam<FormatCase>
 protected:
     void SetUp() override
     {
+        ORVANI_SKIP_WITHOUT_DISPLAY();
         format = orvani::hosted::makeFormat(GetParam().name);
         const juce::File bundle(juce::String::fromUTF8(GetParam().bundle));
         ASSERT_TRUE(bundle.exists()) << bundle.getFullPathName();

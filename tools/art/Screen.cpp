@@ -19,7 +19,6 @@ using juce::Rectangle;
 
 const auto green = colours::phosphor;
 const auto dim = colours::phosphorDim;
-constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
 void line(Graphics& g, Point<float> a, Point<float> b, juce::Colour c, float width, float glow = 1.0f)

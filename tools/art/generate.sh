@@ -5,7 +5,7 @@
 #   tools/art/generate.sh [group ...]     groups: device cards screen frame chooser
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${ORVANI_BUILD_DIR:-$root/build}
+build=$(cd "$root" && source tools/build-dir.sh && echo "$build_dir")
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi

@@ -1,4 +1,5 @@
 #include "PresetPanelTestSupport.h"
+#include "support/DisplayCheck.h"
 
 using paneltest::deliverPending;
 
@@ -7,6 +8,12 @@ namespace
 class PresetMenuTest : public paneltest::PanelFixture
 {
 protected:
+    void SetUp() override
+    {
+        ORVANI_SKIP_WITHOUT_DISPLAY();
+        PanelFixture::SetUp();
+    }
+
     // Waits until the label shows the given text.
     void expectShown(const juce::String& text)
     {

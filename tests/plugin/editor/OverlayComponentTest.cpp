@@ -7,6 +7,7 @@
 #include "EditorFonts.h"
 #include "frame/support/MessagePump.h"
 #include "plugin/editor/EditorTestSupport.h"
+#include "support/DisplayCheck.h"
 
 #include <BinaryData.h>
 
@@ -36,6 +37,8 @@ struct HostLog : juce::AudioProcessorListener
 class Chooser : public ::testing::Test
 {
 protected:
+    void SetUp() override { ORVANI_SKIP_WITHOUT_DISPLAY(); }
+
     // A chooser over a processor with the given card inserted, at the face's size.
     std::unique_ptr<OverlayComponent> makeChooser(int card)
     {

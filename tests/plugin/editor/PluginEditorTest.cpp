@@ -10,6 +10,7 @@
 
 #include "frame/support/MessagePump.h"
 #include "frame/support/SyntheticMouse.h"
+#include "support/DisplayCheck.h"
 
 #include <BinaryData.h>
 
@@ -26,7 +27,11 @@ using orvani::test::pumpMessagesUntil;
 class DeviceFace : public testing::Test
 {
 protected:
-    void SetUp() override { processor = std::make_unique<PluginProcessor>(); }
+    void SetUp() override
+    {
+        ORVANI_SKIP_WITHOUT_DISPLAY();
+        processor = std::make_unique<PluginProcessor>();
+    }
     void TearDown() override
     {
         face.reset();
